@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace datelark {
+
+// Whole days since 30 December 1899, the day count the events' dates are compared in.
+int dayNumber(const QDate& date);
+QDate dateOfDayNumber(int dayNumber);
+int todayNumber();
+
+// Reads "DD.MM.YYYY" the way the date fields are written: three dot-separated numbers, day first.
+// 29 February of a year without it falls on 28 February. Invalid date when unreadable.
+QDate readDayFirstDate(QStringView text);
+
+}  // namespace datelark

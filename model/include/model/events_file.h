@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/events.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace datelark {
+
+// One line of the events file and back. Reading fills defaults for absent or unusable fields;
+// writing keeps every record on one line (a line break becomes a blank, "|" becomes "¦").
+bool isGroupLine(QStringView line);
+TReminderEventPtr readEventLine(QStringView line, const QDate& today);
+TReminderGroupPtr readGroupLine(QStringView line);
+QString eventLine(const TReminderEvent& event);
+QString groupLine(const TReminderGroup& group);
+
+// A text field as it may stand between two "|".
+QString fieldText(const QString& text);
+
+}  // namespace datelark

@@ -1,0 +1,64 @@
+#include "model/day_number.h"
+
+#include "platform/clock.h"
+
+namespace datelark {
+namespace {
+
+constexpr qint64 kJulianDayOf30Dec1899 = 2415019;
+
+// A number of one or more digits, blanks around it allowed; -1 otherwise.
+int readPart(QStringView part)
+{
+    part = part.trimmed();
+    if (part.isEmpty() || part.size() > 9)
+        return -1;
+    int value = 0;
+    for (QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int dayNumber(const QDate& date)
+{
+    return int(date.toJulianDay() - kJulianDayOf30Dec1899);
+}
+
+QDate dateOfDayNumber(int dayNumber)
+{
+    return QDate::fromJulianDay(dayNumber + kJulianDayOf30Dec1899);
+}
+
+int todayNumber()
+{
+    return dayNumber(Clock::today());
+}
+
+QDate readDayFirstDate(QStringView text)
+{
+    const qsizetype firstDot = text.indexOf(u'.');
+    if (firstDot < 0)
+        return {};
+    const qsizetype secondDot = text.indexOf(u'.', firstDot + 1);
+    if (secondDot < 0 || text.indexOf(u'.', secondDot + 1) >= 0)
+        return {};
+    const int day = readPart(text.first(firstDot));
+    const int month = readPart(text.sliced(firstDot + 1, secondDot - firstDot - 1));
+    int year = readPart(text.sliced(secondDot + 1));
+    if (day < 1 || month < 1 || month > 12 || year < 0 || year > 9999)
+        return {};
+    if (text.sliced(secondDot + 1).trimmed().size() <= 2)
+        year += 2000;  // a two-digit year is of this century
+    if (year < 1)
+        return {};
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year))
+        return QDate(year, 2, 28);
+    return QDate(year, month, day);
+}
+
+}  // namespace datelark

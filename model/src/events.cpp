@@ -1,0 +1,175 @@
+#include "model/events.h"
+
+#include "model/day_number.h"
+#include "platform/clock.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+TEvents Events;
+TGroups Groups;
+TEvents ActualEvents;
+
+void TEvents::Init()
+{
+    EventsList.clear();
+}
+
+void TEvents::Destroy()
+{
+    EventsList.clear();
+}
+
+int TEvents::IndexOf(const TReminderEvent& RE) const
+{
+    for (std::size_t i = 0; i < EventsList.size(); ++i) {
+        const TReminderEvent& e = *EventsList[i];
+        if (e.EventDate == RE.EventDate && e.EventDescription == RE.EventDescription
+            && e.EventGroup == RE.EventGroup)
+            return int(i);
+    }
+    return -1;
+}
+
+int TEvents::IndexOfByDescription(const QString& d) const
+{
+    for (std::size_t i = 0; i < EventsList.size(); ++i) {
+        if (EventsList[i]->EventDescription == d)
+            return int(i);
+    }
+    return -1;
+}
+
+int TEvents::DeleteEventsOfGroup(const QString& g)
+{
+    int removed = 0;
+    for (std::size_t i = EventsList.size(); i-- > 0;) {
+        if (EventsList[i]->EventGroup == g) {
+            EventsList.erase(EventsList.begin() + std::ptrdiff_t(i));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+QString TEvents::ClearPhone(const QString& p)
+{
+    QString digits;
+    digits.reserve(p.size());
+    for (QChar c : p) {
+        if (c == u' ' || c == u'-' || c == u'+' || c == u'(' || c == u')' || c == u'.' || c == u',')
+            continue;
+        digits.append(c);
+    }
+    if (digits.size() > 11)
+        digits.truncate(11);
+    if (digits.size() < 11)
+        return {};
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return {};
+    }
+    if (digits.startsWith(u'8') || digits.startsWith(u'7'))
+        return digits.mid(1);
+    return digits;
+}
+
+int TEvents::SortEvents(int PropertyId)
+{
+    if (PropertyId != 0)
+        return 0;
+    // A stable sort gives exactly the order of the exchange sort of adjacent entries that the
+    // lists have always used: ties keep their relative (file) order.
+    std::stable_sort(EventsList.begin(), EventsList.end(),
+                     [](const TReminderEventPtr& a, const TReminderEventPtr& b) {
+                         return a->EventDateNum < b->EventDateNum;
+                     });
+    return 0;
+}
+
+void TGroups::Init()
+{
+    GroupsList.clear();
+}
+
+void TGroups::Destroy()
+{
+    GroupsList.clear();
+}
+
+int TGroups::IndexOf(const TReminderGroup& RE) const
+{
+    for (std::size_t i = 0; i < GroupsList.size(); ++i) {
+        const TReminderGroup& g = *GroupsList[i];
+        if (g.GroupName == RE.GroupName && g.GroupPeriod == RE.GroupPeriod && g.GroupId == RE.GroupId)
+            return int(i);
+    }
+    return -1;
+}
+
+QString TGroups::GetGroupName(const QString& tmpId) const
+{
+    for (const auto& group : Groups.GroupsList) {
+        if (group->GroupId == tmpId)
+            return group->GroupName;
+    }
+    return {};
+}
+
+QString TGroups::GetGroupId(const QString& tmpName) const
+{
+    for (const auto& group : Groups.GroupsList) {
+        if (group->GroupName == tmpName)
+            return group->GroupId;
+    }
+    return {};
+}
+
+int TGroups::GetGroupPeriod(const QString& tmpName) const
+{
+    for (const auto& group : Groups.GroupsList) {
+        if (group->GroupName == tmpName)
+            return group->GroupPeriod;
+    }
+    return 0;
+}
+
+std::uint32_t TGroups::GetGroupColor(const QString& tmpId) const
+{
+    for (const auto& group : Groups.GroupsList) {
+        if (group->GroupId == tmpId)
+            return group->GroupColor;
+    }
+    return 0;
+}
+
+QString TGroups::GetNewId()
+{
+    const QDateTime now = datelark::Clock::now();
+    const QDate startOfYear(now.date().year(), 1, 1);
+    const qint64 days = startOfYear.daysTo(now.date());
+    const qint64 msecs = days * 86400000LL + now.time().msecsSinceStartOfDay();
+    return QString::number(msecs);
+}
+
+void isEventOn(int todayNum)
+{
+    ActualEvents.EventsList.clear();
+    for (const auto& event : Events.EventsList) {
+        const int d = event->EventDateNum;
+        int p = event->EventPeriod;
+        if (p == 0)
+            p = Groups.GetGroupPeriod(Groups.GetGroupName(event->EventGroup));
+        // Wide arithmetic: a period near the integer limits must not overflow into "actual".
+        if (qint64(d) - qint64(p) <= todayNum && todayNum <= d) {
+            event->DayBefore = d - todayNum;
+            ActualEvents.EventsList.push_back(event);
+        }
+    }
+}
+
+void isEvent()
+{
+    isEventOn(datelark::todayNumber());
+}

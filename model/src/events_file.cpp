@@ -1,0 +1,165 @@
+#include "model/events_file.h"
+
+#include "model/color_text.h"
+#include "model/whole_number.h"
+#include "platform/clock.h"
+#include "platform/text_file.h"
+
+#include <QVarLengthArray>
+
+namespace datelark {
+namespace {
+
+constexpr char16_t kFieldSeparator = u'|';
+constexpr char16_t kBrokenBar = u'\u00A6';  // stands for "|" inside a text field
+constexpr int kLinesBetweenMessagePumps = 512;
+
+using Fields = QVarLengthArray<QStringView, 8>;
+
+Fields splitFields(QStringView line)
+{
+    Fields fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype bar = line.indexOf(kFieldSeparator, start);
+        if (bar < 0) {
+            fields.append(line.sliced(start));
+            return fields;
+        }
+        fields.append(line.sliced(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+bool hasField(const Fields& fields, qsizetype number)
+{
+    return fields.size() >= number;
+}
+
+QString textField(const Fields& fields, qsizetype number, const QString& absent)
+{
+    return hasField(fields, number) ? fields[number - 1].toString() : absent;
+}
+
+int numberField(const Fields& fields, qsizetype number)
+{
+    if (!hasField(fields, number))
+        return 0;
+    return readWholeNumber(fields[number - 1]).value_or(0);
+}
+
+const QString kLoadingError = QStringLiteral("Loading Error");
+const QString kNoGroupId = QStringLiteral("00");
+
+}  // namespace
+
+bool isGroupLine(QStringView line)
+{
+    return line.startsWith(u'g');
+}
+
+TReminderEventPtr readEventLine(QStringView line, const QDate& today)
+{
+    const Fields fields = splitFields(line);
+    auto event = std::make_shared<TReminderEvent>();
+    event->EventDate = textField(fields, 1, QString());
+    event->EventDateNum = event->DateConvOn(today);
+    event->EventGroup = textField(fields, 2, kNoGroupId);
+    event->EventPeriod = numberField(fields, 3);
+    event->EventDescription = textField(fields, 4, kLoadingError);
+    event->Email = textField(fields, 5, QString());
+    event->Phone = textField(fields, 6, QString());
+    event->SID = textField(fields, 7, QString());
+    return event;
+}
+
+TReminderGroupPtr readGroupLine(QStringView line)
+{
+    const Fields fields = splitFields(line);
+    auto group = std::make_shared<TReminderGroup>();
+    group->GroupId = textField(fields, 2, kNoGroupId);
+    group->GroupPeriod = numberField(fields, 3);
+    group->GroupName = textField(fields, 4, kLoadingError);
+    group->GroupColor = hasField(fields, 5) ? textToColor(fields[4].toString()).value_or(0) : 0;
+    group->ImageIndex = numberField(fields, 6);
+    return group;
+}
+
+QString fieldText(const QString& text)
+{
+    QString field;
+    field.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            field.append(u' ');
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == kFieldSeparator) {
+            field.append(QChar(kBrokenBar));
+        } else {
+            field.append(c);
+        }
+    }
+    return field;
+}
+
+QString eventLine(const TReminderEvent& e)
+{
+    const QChar bar(kFieldSeparator);
+    return fieldText(e.EventDate) + bar + fieldText(e.EventGroup) + bar + QString::number(e.EventPeriod) + bar
+           + fieldText(e.EventDescription) + bar + fieldText(e.Email) + bar + fieldText(e.Phone) + bar
+           + fieldText(e.SID) + bar;
+}
+
+QString groupLine(const TReminderGroup& g)
+{
+    const QChar bar(kFieldSeparator);
+    return QStringLiteral("g|") + fieldText(g.GroupId) + bar + QString::number(g.GroupPeriod) + bar
+           + fieldText(g.GroupName) + bar + colorToText(g.GroupColor) + bar + QString::number(g.ImageIndex)
+           + bar;
+}
+
+}  // namespace datelark
+
+using namespace datelark;
+
+int TEvents::LoadEventsAndGroups(const QString& DataBase)
+{
+    if (ProcessMessages)
+        ProcessMessages();
+    const TextFileContent content = readTextFile(DataBase);
+    const QDate today = Clock::today();
+
+    std::vector<TReminderEventPtr> events;
+    std::vector<TReminderGroupPtr> groups;
+    events.reserve(std::size_t(content.lines.size()));
+    int sincePump = 0;
+    for (const QString& line : content.lines) {
+        if (ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
+            ProcessMessages();
+            sincePump = 0;
+        }
+        // A blank line carries no record; skipping it keeps a later save free of empty events.
+        if (QStringView(line).trimmed().isEmpty())
+            continue;
+        if (isGroupLine(line))
+            groups.push_back(readGroupLine(line));
+        else
+            events.push_back(readEventLine(line, today));
+    }
+    Events.EventsList = std::move(events);
+    Groups.GroupsList = std::move(groups);
+    return 0;
+}
+
+int TEvents::SaveEventsAndGroups(const QString& DataBase)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(Events.EventsList.size() + Groups.GroupsList.size()));
+    for (const auto& event : Events.EventsList)
+        lines.append(eventLine(*event));
+    for (const auto& group : Groups.GroupsList)
+        lines.append(groupLine(*group));
+    return writeTextFileAtomically(DataBase, lines) ? 0 : -1;
+}

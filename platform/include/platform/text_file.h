@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace datelark {
+
+// The suite's text files are Windows-1251 on disk. A UTF-8 or UTF-16 byte-order mark is honoured
+// when reading. Lines end in CR LF when written; CR, LF and CR LF all end a line when read.
+struct TextFileContent {
+    bool readable = false;  // false: missing, a folder, or unreadable
+    QStringList lines;
+};
+
+TextFileContent readTextFile(const QString& path);
+QString decodeText(const QByteArray& bytes);
+QStringList splitLines(const QString& text);
+
+// True when every character has a Windows-1251 byte.
+bool fitsWindows1251(const QString& text);
+QByteArray encodeWindows1251(const QString& text);
+QString decodeWindows1251(const QByteArray& bytes);
+
+enum class TextEncoding { Windows1251, Utf8WithBom };
+
+// Writes the lines, each ended by CR LF, replacing the file atomically: a temporary file in the
+// same folder is written and flushed, then renamed over the old one, so a failed save leaves the
+// old file whole. Text that Windows-1251 cannot hold makes the whole file UTF-8 with a byte-order
+// mark instead of losing characters. Returns false on any failure.
+bool writeTextFileAtomically(const QString& path, const QStringList& lines);
+TextEncoding encodingFor(const QStringList& lines);
+
+}  // namespace datelark

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/events.h"
+#include "test_paths.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace datelark::test {
+
+QString dataFile(const QString& name);
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Empties the process-wide lists and pins the clock to the given day at noon.
+void resetModel(const QDate& today = QDate(2026, 3, 10));
+
+// Fills the process-wide lists from events-file lines (UTF-8 here, Windows-1251 on disk).
+void loadLines(const QTemporaryDir& dir, const QStringList& lines);
+
+}  // namespace datelark::test
