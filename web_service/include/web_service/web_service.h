@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "web_service/service_database.h"
+#include "web_service/service_time.h"
+
+// The reference web service: the nine scripts the suite calls and the payment page, served over
+// HTTP from one SQLite file, with a sender loop that sends scheduled reminders when they fall due.
+namespace datelark::web {
+
+struct WebServiceConfig {
+    std::string databasePath;
+    std::string host = "127.0.0.1";
+    std::string latestVersion = "0";
+    AccountDefaults accountDefaults;
+    std::int64_t clockOffsetSeconds = 0;
+    std::chrono::milliseconds senderInterval{1000};
+};
+
+enum class StartError { None, Database, Port };
+
+struct StartResult {
+    StartError error = StartError::None;
+    std::string message;
+    int port = 0; // the bound port on success
+};
+
+inline constexpr std::size_t kMaxRequestBodyBytes = 1024 * 1024;
+
+class WebService final {
+public:
+    explicit WebService(WebServiceConfig config);
+    ~WebService(); // stops when still running
+    WebService(const WebService&) = delete;
+    WebService& operator=(const WebService&) = delete;
+
+    // Opens the database, binds host:port (0 picks a free port) and starts serving in the
+    // background. Call once.
+    StartResult start(int port);
+
+    // Stops serving and the sender loop; waits for both. Safe to call more than once.
+    void stop();
+
+    int port() const;
+    ServiceClock& clock();
+    ServiceDatabase& database();
+
+    // One pass of the sender loop, now; returns the reminders sent or -1.
+    int sendDueReminders();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace datelark::web

@@ -1,0 +1,338 @@
+#include "service_scripts.h"
+
+#include <charconv>
+
+#include "form_request.h"
+#include "web_service/field_rules.h"
+#include "web_service/payment_page.h"
+#include "web_service/reminder_records.h"
+
+namespace datelark::web {
+namespace {
+
+// Routes are regular expressions in httplib; the dots of the script names must match only dots.
+std::string exactPath(const std::string& path)
+{
+    std::string pattern;
+    for (const char c : path) {
+        if (c == '.')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+const std::string* required(const FormFields& fields, const std::string& name, httplib::Response& response)
+{
+    if (const std::string* value = fields.find(name))
+        return value;
+    answerError(response, 400, "missing field " + name);
+    return nullptr;
+}
+
+const std::string* requiredHid(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = required(fields, "hid", response);
+    if (hid && !isValidHid(*hid)) {
+        answerError(response, 400, "hid is not five digits, a dash and five digits");
+        return nullptr;
+    }
+    return hid;
+}
+
+std::optional<std::int64_t> requiredCount(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* text = required(fields, "smscnt", response);
+    if (!text)
+        return std::nullopt;
+    const auto count = parseSmsCount(*text);
+    if (!count || *count < 1) {
+        answerError(response, 400, "smscnt is not a positive whole number");
+        return std::nullopt;
+    }
+    return count;
+}
+
+// "to" carries "7" and the national number; the service keeps it as sent.
+const std::string* requiredRecipient(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* to = required(fields, "to", response);
+    if (to && !isPhoneNumber(*to)) {
+        answerError(response, 400, "to is not a phone number");
+        return nullptr;
+    }
+    return to;
+}
+
+void answerStorageError(httplib::Response& response) { answerError(response, 500, "storage failure"); }
+
+void answerNotEnoughBalance(httplib::Response& response) { answerError(response, 402, "not enough balance"); }
+
+// Fields of the account answers are separated by ":" and read by a splitter that also ends a
+// field at any blank; nothing stored may carry either into them.
+std::string accountField(const std::string& value)
+{
+    std::string out;
+    for (const char c : value)
+        out += (c == ':' || static_cast<unsigned char>(c) <= ' ') ? '_' : c;
+    return out;
+}
+
+std::optional<std::int64_t> invoiceNumber(const httplib::Request& request)
+{
+    const std::string text = request.get_param_value("num");
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    std::int64_t number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || number < 1)
+        return std::nullopt;
+    return number;
+}
+
+void answerHtml(httplib::Response& response, int status, const std::string& html)
+{
+    response.status = status;
+    response.set_content(html, "text/html; charset=utf-8");
+}
+
+} // namespace
+
+ServiceScripts::ServiceScripts(ServiceDatabase& database, ServiceClock& clock, std::string latestVersion)
+    : database_(database), clock_(clock), latestVersion_(std::move(latestVersion))
+{
+}
+
+void ServiceScripts::registerOn(httplib::Server& server)
+{
+    route(server, "/program/dlk/dlk_reg.php", &ServiceScripts::queryAccount);
+    route(server, "/program/mnda/1.00/mnda_reg_1.07.5.php", &ServiceScripts::queryAccountCs1);
+    route(server, "/program/dlk/dlk_get_last_version.php", &ServiceScripts::queryLastVersion);
+    route(server, "/program/dlk/dlk_send_sms.php", &ServiceScripts::sendSms);
+    route(server, "/program/dlk/dlk_add_sch_sms.php", &ServiceScripts::addScheduledSms);
+    route(server, "/program/dlk/dlk_del_sch_sms.php", &ServiceScripts::deleteScheduledSms);
+    route(server, "/program/dlk/dlk_get_mes_stat.php", &ServiceScripts::queryMessageStatuses);
+    route(server, "/program/dlk/dlk_send_invoice.php", &ServiceScripts::sendInvoice);
+    route(server, "/program/dlk/dlk_update_phone.php", &ServiceScripts::updatePhone);
+
+    server.Get(exactPath(kPaymentPath),
+               [this](const httplib::Request& request, httplib::Response& response) { showPaymentPage(request, response); });
+    server.Post(exactPath(kPaymentPath),
+                [this](const httplib::Request& request, httplib::Response& response) { confirmPayment(request, response); });
+}
+
+void ServiceScripts::route(httplib::Server& server, const std::string& path, Script script)
+{
+    server.Post(exactPath(path), [this, script](const httplib::Request& request, httplib::Response& response) {
+        std::string error;
+        const auto fields = FormFields::read(request, &error);
+        if (!fields) {
+            answerError(response, 400, error);
+            return;
+        }
+        (this->*script)(*fields, response);
+    });
+}
+
+void ServiceScripts::queryAccount(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const auto account = database_.account(*hid, clock_.now());
+    if (!account)
+        return answerStorageError(response);
+    // 0 tag, 1 identity, 2 account number, 3 registration date, 4 balance, 5 price, 6 SMS sent,
+    // 7 reminders queued, 8 e-mail, 9 account active, 10 latest version, 11 confirmed phone,
+    // 12 confirmation code.
+    answerText(response, "CS2:" + account->hid + ":" + std::to_string(account->id) + ":"
+                   + formatServiceDate(account->createdAt) + ":" + std::to_string(account->balance) + ":"
+                   + formatMoney(account->price) + ":" + std::to_string(account->smsSent) + ":"
+                   + std::to_string(account->remindersQueued) + ":" + accountField(account->email) + ":1:"
+                   + accountField(latestVersion_) + ":" + accountField(account->phone) + ":"
+                   + account->confirmationCode);
+}
+
+void ServiceScripts::queryAccountCs1(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const auto account = database_.account(*hid, clock_.now());
+    if (!account)
+        return answerStorageError(response);
+    answerText(response, "CS1:" + account->hid + ":" + std::to_string(account->id) + ":"
+                   + formatServiceDate(account->createdAt) + ":" + std::to_string(account->balance) + ":"
+                   + formatMoney(account->price) + ":" + std::to_string(account->smsSent) + ":"
+                   + std::to_string(account->remindersQueued) + ":" + accountField(account->email));
+}
+
+void ServiceScripts::queryLastVersion(const FormFields& fields, httplib::Response& response)
+{
+    if (!required(fields, "ver", response))
+        return;
+    answerText(response, "CS2:" + accountField(latestVersion_));
+}
+
+void ServiceScripts::sendSms(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const auto count = requiredCount(fields, response);
+    if (!count)
+        return;
+    const std::string* to = requiredRecipient(fields, response);
+    if (!to)
+        return;
+    const std::string* text = required(fields, "txt", response);
+    if (!text)
+        return;
+    if (text->empty())
+        return answerError(response, 400, "empty text");
+    const std::string* sign = fields.find("sign");
+    switch (database_.sendSms(*hid, *to, sign ? *sign : std::string(), *text, *count, clock_.now())) {
+    case ChargeOutcome::Done: return answerText(response, "OK=1");
+    case ChargeOutcome::NotEnoughBalance: return answerNotEnoughBalance(response);
+    case ChargeOutcome::StorageError: return answerStorageError(response);
+    }
+}
+
+void ServiceScripts::addScheduledSms(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid || !requiredCount(fields, response))
+        return;
+    const std::string* to = requiredRecipient(fields, response);
+    if (!to)
+        return;
+    const std::string* txt = required(fields, "txt", response);
+    if (!txt)
+        return;
+    // Texts come back in status answers whose fields end at blanks and control characters.
+    if (hasControlCharacters(*txt))
+        return answerError(response, 400, "control characters in txt");
+    const auto parsed = parseReminderRecords(*txt);
+    if (!parsed.error.empty())
+        return answerError(response, 400, parsed.error);
+    const auto outcome = database_.scheduleReminders(*hid, *to, parsed.records, clock_.now());
+    switch (outcome.outcome) {
+    case ChargeOutcome::Done: break;
+    case ChargeOutcome::NotEnoughBalance: return answerNotEnoughBalance(response);
+    case ChargeOutcome::StorageError: return answerStorageError(response);
+    }
+    std::string answer;
+    for (const auto sid : outcome.sids) {
+        if (!answer.empty())
+            answer += '|';
+        answer += std::to_string(sid);
+    }
+    answerText(response, answer);
+}
+
+void ServiceScripts::deleteScheduledSms(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const std::string* txt = required(fields, "txt", response);
+    if (!txt)
+        return;
+    std::string error;
+    const auto sids = parseReminderSids(*txt, &error);
+    if (!sids)
+        return answerError(response, 400, error);
+    if (!database_.cancelReminders(*hid, *sids, clock_.now()))
+        return answerStorageError(response);
+    answerText(response, "OK");
+}
+
+void ServiceScripts::queryMessageStatuses(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const ServiceSeconds now = clock_.now();
+    // Whatever fell due since the sender loop last looked is sent before it is reported.
+    database_.sendDueReminders(now);
+    const auto statuses = database_.reminderStatuses(*hid, now);
+    if (!statuses)
+        return answerStorageError(response);
+    std::string answer;
+    for (const auto& status : *statuses) {
+        if (!answer.empty())
+            answer += '|';
+        const bool sent = status.state == ReminderState::Sent;
+        // A queued reminder is dated by when it will go, a sent one by when it went.
+        answer += (sent ? "1~" : "0~") + status.text + "~" + formatServiceTime(sent ? status.stateAt : status.sendAt)
+            + "~" + std::to_string(status.sid);
+    }
+    answerText(response, answer);
+}
+
+void ServiceScripts::sendInvoice(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const std::string* summ = required(fields, "summ", response);
+    if (!summ)
+        return;
+    const auto amount = parseMoney(*summ);
+    if (!amount)
+        return answerError(response, 400, "summ is not an amount in rubles");
+    const auto count = requiredCount(fields, response);
+    if (!count)
+        return;
+    const std::string* email = fields.find("email");
+    if (email && !isAcceptableEmail(*email))
+        return answerError(response, 400, "email is not acceptable");
+    const auto number = database_.createInvoice(*hid, *count, *amount, email ? *email : std::string(), clock_.now());
+    if (!number)
+        return answerStorageError(response);
+    answerText(response, std::to_string(*number));
+}
+
+void ServiceScripts::updatePhone(const FormFields& fields, httplib::Response& response)
+{
+    const std::string* hid = requiredHid(fields, response);
+    if (!hid)
+        return;
+    const std::string* login = required(fields, "login", response);
+    if (!login)
+        return;
+    if (!isPhoneNumber(*login))
+        return answerError(response, 400, "login is not a phone number");
+    if (!database_.updatePhone(*hid, *login, clock_.now()))
+        return answerStorageError(response);
+    answerText(response, "OK");
+}
+
+void ServiceScripts::showPaymentPage(const httplib::Request& request, httplib::Response& response)
+{
+    const auto number = invoiceNumber(request);
+    const auto invoice = number ? database_.invoice(*number) : std::nullopt;
+    if (!invoice)
+        return answerHtml(response, 404, renderUnknownInvoicePage());
+    answerHtml(response, 200, renderInvoicePage(*invoice, PaymentNotice::None));
+}
+
+void ServiceScripts::confirmPayment(const httplib::Request& request, httplib::Response& response)
+{
+    const auto number = invoiceNumber(request);
+    if (!number)
+        return answerHtml(response, 404, renderUnknownInvoicePage());
+    const PaymentOutcome outcome = database_.payInvoice(*number, clock_.now());
+    if (outcome == PaymentOutcome::UnknownInvoice)
+        return answerHtml(response, 404, renderUnknownInvoicePage());
+    if (outcome == PaymentOutcome::StorageError)
+        return answerError(response, 500, "storage failure");
+    const auto invoice = database_.invoice(*number);
+    if (!invoice)
+        return answerError(response, 500, "storage failure");
+    answerHtml(response, 200,
+               renderInvoicePage(*invoice, outcome == PaymentOutcome::Credited ? PaymentNotice::JustPaid
+                                                                                : PaymentNotice::AlreadyPaid));
+}
+
+} // namespace datelark::web

@@ -1,0 +1,129 @@
+#include "web_service/web_service.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+#include "form_request.h"
+#include "service_scripts.h"
+
+namespace datelark::web {
+
+struct WebService::Impl {
+    explicit Impl(WebServiceConfig c)
+        : config(std::move(c))
+        , database(config.accountDefaults)
+        , clock(config.clockOffsetSeconds)
+        , scripts(database, clock, config.latestVersion)
+    {
+    }
+
+    void senderLoop()
+    {
+        std::unique_lock lock(senderMutex);
+        while (!stopping) {
+            lock.unlock();
+            database.sendDueReminders(clock.now());
+            lock.lock();
+            senderWake.wait_for(lock, config.senderInterval, [this] { return stopping; });
+        }
+    }
+
+    WebServiceConfig config;
+    ServiceDatabase database;
+    ServiceClock clock;
+    ServiceScripts scripts;
+    httplib::Server server;
+    int port = 0;
+    std::thread listener;
+    std::atomic<bool> listenerEnded{false};
+    std::thread sender;
+    std::mutex senderMutex;
+    std::condition_variable senderWake;
+    bool stopping = false;
+};
+
+WebService::WebService(WebServiceConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+WebService::~WebService() { stop(); }
+
+StartResult WebService::start(int port)
+{
+    Impl& d = *impl_;
+    StartResult result;
+    std::string error;
+    if (!d.database.open(d.config.databasePath, &error)) {
+        result.error = StartError::Database;
+        result.message = "cannot open database " + d.config.databasePath + ": " + error;
+        return result;
+    }
+
+    d.server.set_payload_max_length(kMaxRequestBodyBytes);
+    d.server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        // Pages and refusals made by the scripts keep their own bodies.
+        if (!response.body.empty())
+            return;
+        switch (response.status) {
+        case 404: answerError(response, 404, "not found"); break;
+        case 413: answerError(response, 413, "request body over 1 MB"); break;
+        default: answerError(response, response.status, "bad request"); break;
+        }
+    });
+    d.server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        answerError(response, 500, "internal error");
+    });
+    d.scripts.registerOn(d.server);
+
+    if (port == 0) {
+        d.port = d.server.bind_to_any_port(d.config.host);
+    } else {
+        d.port = d.server.bind_to_port(d.config.host, port) ? port : -1;
+    }
+    if (d.port <= 0) {
+        result.error = StartError::Port;
+        result.message = "cannot listen on " + d.config.host + ":" + std::to_string(port)
+            + " (port busy or not allowed)";
+        return result;
+    }
+
+    d.listener = std::thread([&d] {
+        d.server.listen_after_bind();
+        d.listenerEnded = true;
+    });
+    d.sender = std::thread([&d] { d.senderLoop(); });
+    result.port = d.port;
+    return result;
+}
+
+void WebService::stop()
+{
+    Impl& d = *impl_;
+    if (d.listener.joinable()) {
+        // listen_after_bind marks the server running only once it gets going; a stop before that
+        // would be lost and the listener would serve on.
+        while (!d.server.is_running() && !d.listenerEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        d.server.stop();
+        d.listener.join();
+    }
+    if (d.sender.joinable()) {
+        {
+            std::lock_guard lock(d.senderMutex);
+            d.stopping = true;
+        }
+        d.senderWake.notify_all();
+        d.sender.join();
+    }
+}
+
+int WebService::port() const { return impl_->port; }
+
+ServiceClock& WebService::clock() { return impl_->clock; }
+
+ServiceDatabase& WebService::database() { return impl_->database; }
+
+int WebService::sendDueReminders() { return impl_->database.sendDueReminders(impl_->clock.now()); }
+
+} // namespace datelark::web
