@@ -53,6 +53,12 @@ const QString kNoGroupId = QStringLiteral("00");
 
 }  // namespace
 
+QList<QStringView> splitRecordFields(QStringView line)
+{
+    const Fields fields = splitFields(line);
+    return QList<QStringView>(fields.begin(), fields.end());
+}
+
 bool isGroupLine(QStringView line)
 {
     return line.startsWith(u'g');

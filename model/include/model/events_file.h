@@ -15,6 +15,9 @@ TReminderGroupPtr readGroupLine(QStringView line);
 QString eventLine(const TReminderEvent& event);
 QString groupLine(const TReminderGroup& group);
 
+// The fields of a line split at every "|", as written.
+QList<QStringView> splitRecordFields(QStringView line);
+
 // A text field as it may stand between two "|".
 QString fieldText(const QString& text);
 

@@ -1,0 +1,43 @@
+// datelark: the command-line companion of the reminder suite, for terminals and scripts.
+
+#include "command.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <map>
+
+using namespace datelark::companion;
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: datelark COMMAND [OPTIONS]\n"
+    "commands:\n"
+    "  upcoming   the events inside their warning period, nearest first\n"
+    "  check      report the lines of an events file that could not be read fully\n"
+    "Run 'datelark COMMAND --help' for the options of a command.\n"
+    "DLK_TODAY=YYYY-MM-DD previews another day.\n");
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("no command given"), kUsage);
+    const QString command = arguments.takeFirst();
+    if (command == u"--help" || command == u"-h" || command == u"help") {
+        print(stdout, kUsage);
+        return kOk;
+    }
+    const std::map<QString, std::function<int(Arguments)>> commands = {
+        {QStringLiteral("upcoming"), runUpcoming},
+        {QStringLiteral("check"), runCheck},
+    };
+    const auto found = commands.find(command);
+    if (found == commands.end())
+        return usageError(QStringLiteral("unknown command: ") + command, kUsage);
+    return found->second(Arguments(arguments));
+}

@@ -1,0 +1,93 @@
+#include "command.h"
+
+#include "model/events.h"
+#include "platform/clock.h"
+#include "platform/install_dir.h"
+#include "settings/install_paths.h"
+
+#include <QFileInfo>
+
+namespace datelark::companion {
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: datelark upcoming [--dir INSTALLDIR | --file EVENTSFILE] [--date YYYY-MM-DD] [--tsv]\n"
+    "  Lists the events inside their warning period, nearest first, as the reminder window shows them.\n"
+    "  --dir   installation directory (default: the one this program lies in)\n"
+    "  --file  an events file instead of the installation's Data/events.txt\n"
+    "  --date  the day to look from (default: today, or DLK_TODAY when set)\n"
+    "  --tsv   one line per event: days left, date, group id, group name, description, tab-separated\n");
+
+QString tsvLine(const TReminderEvent& e)
+{
+    const QChar tab(u'\t');
+    return QString::number(e.DayBefore) + tab + e.EventDate + tab + e.EventGroup + tab + e.GetGroupName() + tab
+           + e.EventDescription + u'\n';
+}
+
+QString tableLine(const TReminderEvent& e)
+{
+    return QStringLiteral("%1  %2  %3  %4\n")
+        .arg(e.DayBefore, 4)
+        .arg(e.EventDate.left(5), -5)
+        .arg(e.GetGroupName(), -20)
+        .arg(e.EventDescription);
+}
+
+}  // namespace
+
+int runUpcoming(Arguments arguments)
+{
+    if (arguments.takeFlag(QStringLiteral("--help"))) {
+        print(stdout, kUsage);
+        return kOk;
+    }
+    bool hasDir = false;
+    bool hasFile = false;
+    bool hasDate = false;
+    const QString dir = arguments.takeValue(QStringLiteral("--dir"), hasDir);
+    const QString file = arguments.takeValue(QStringLiteral("--file"), hasFile);
+    const QString dateText = arguments.takeValue(QStringLiteral("--date"), hasDate);
+    const bool tsv = arguments.takeFlag(QStringLiteral("--tsv"));
+    if (!arguments.error().isEmpty())
+        return usageError(arguments.error(), kUsage);
+    if (!arguments.rest().isEmpty())
+        return usageError(QStringLiteral("unexpected argument: ") + arguments.rest().first(), kUsage);
+    if (hasDir && hasFile)
+        return usageError(QStringLiteral("give either --dir or --file, not both"), kUsage);
+    if (hasDate) {
+        const QDate date = QDate::fromString(dateText, Qt::ISODate);
+        if (!date.isValid())
+            return usageError(QStringLiteral("not a date (YYYY-MM-DD): ") + dateText, kUsage);
+        Clock::setToday(date);
+    }
+
+    QString eventsPath;
+    if (hasFile) {
+        if (!QFileInfo(file).isFile()) {
+            print(stderr, QStringLiteral("datelark: no such events file: ") + file + u'\n');
+            return kUsageError;
+        }
+        eventsPath = file;
+    } else {
+        if (hasDir)
+            InstallDir::set(dir);
+        eventsPath = InstallDir::file(kEventsFile);
+    }
+
+    // The reminder window reads the file only when it exists; so does this.
+    if (QFileInfo::exists(eventsPath))
+        Events.LoadEventsAndGroups(eventsPath);
+    Events.SortEvents(0);
+    isEvent();
+
+    QString out;
+    for (const auto& event : ActualEvents.EventsList)
+        out += tsv ? tsvLine(*event) : tableLine(*event);
+    if (!tsv && ActualEvents.EventsList.empty())
+        out = QStringLiteral("No upcoming events.\n");
+    print(stdout, out);
+    return kOk;
+}
+
+}  // namespace datelark::companion

@@ -1,0 +1,138 @@
+#include "platform/text_file.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace datelark;
+
+namespace {
+
+struct CompanionRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CompanionRun companion(const QStringList& arguments, const QByteArray& today = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DLK_TODAY"));
+    if (!today.isEmpty())
+        environment.insert(QStringLiteral("DLK_TODAY"), QString::fromLatin1(today));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DATELARK_STAGE_DIR "/datelark"), arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+class CompanionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList lines =
+            splitLines(QString::fromUtf8(test::readBytes(test::dataFile(QStringLiteral("companion_events.utf8.txt")))));
+        eventsFile = dir.filePath(QStringLiteral("events.txt"));
+        // The fixture is kept in UTF-8 for reading; the programs' files are Windows-1251.
+        ASSERT_TRUE(writeTextFileAtomically(eventsFile, QStringList(lines)));
+        ASSERT_FALSE(test::readBytes(eventsFile).startsWith("\xEF\xBB\xBF"));
+    }
+    QTemporaryDir dir;
+    QString eventsFile;
+};
+
+}  // namespace
+
+TEST_F(CompanionTest, UpcomingTsvListsTheActualEventsNearestFirstInFileOrderForTies)
+{
+    const CompanionRun run = companion({QStringLiteral("upcoming"), QStringLiteral("--file"), eventsFile,
+                               QStringLiteral("--date"), QStringLiteral("2026-12-12"), QStringLiteral("--tsv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(run.out, QStringLiteral("0\t12.12.1990\t1\tДни рождения\tГодовщина свадьбы\n"
+                                      "0\t12.12.1990\t2\tРабота\tСдать отчёт\tв налоговую\n"
+                                      "2\t14.12.1980\t1\tДни рождения\tДень рождения Ивана\n"
+                                      "8\t20.12.2000\t2\tРабота\tКонференция\n"
+                                      "24\t05.01.1985\t1\tДни рождения\tНовый год у Пети\n"));
+}
+
+TEST_F(CompanionTest, DateOptionWinsOverDlkTodayWhichWinsOverTheClock)
+{
+    const QStringList base = {QStringLiteral("upcoming"), QStringLiteral("--file"), eventsFile, QStringLiteral("--tsv")};
+    const CompanionRun fromEnvironment = companion(base, "2026-12-10");
+    EXPECT_EQ(fromEnvironment.out, QStringLiteral("0\t10.12.1970\tnogroup\t\tБез группы\n"
+                                                  "2\t12.12.1990\t1\tДни рождения\tГодовщина свадьбы\n"
+                                                  "2\t12.12.1990\t2\tРабота\tСдать отчёт\tв налоговую\n"
+                                                  "4\t14.12.1980\t1\tДни рождения\tДень рождения Ивана\n"
+                                                  "10\t20.12.2000\t2\tРабота\tКонференция\n"
+                                                  "26\t05.01.1985\t1\tДни рождения\tНовый год у Пети\n"));
+    const CompanionRun optionWins = companion(base + QStringList{QStringLiteral("--date"), QStringLiteral("2027-01-05")}, "2026-12-10");
+    EXPECT_EQ(optionWins.out, QStringLiteral("0\t05.01.1985\t1\tДни рождения\tНовый год у Пети\n"));
+}
+
+TEST_F(CompanionTest, InstallationDirectoryWithAndWithoutEvents)
+{
+    const QString install = dir.filePath(QStringLiteral("install"));
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/Data")));
+    const CompanionRun empty = companion({QStringLiteral("upcoming"), QStringLiteral("--dir"), install, QStringLiteral("--tsv")});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, QString());
+
+    ASSERT_TRUE(QFile::copy(eventsFile, install + QStringLiteral("/Data/events.txt")));
+    const CompanionRun listed = companion({QStringLiteral("upcoming"), QStringLiteral("--dir"), install, QStringLiteral("--date"),
+                                  QStringLiteral("2026-12-20")});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("Конференция"))) << listed.out.toStdString();
+    EXPECT_FALSE(listed.out.contains(QStringLiteral("Годовщина")));
+}
+
+TEST_F(CompanionTest, BadArgumentsAndMissingFilesExitWithTwo)
+{
+    const QList<QStringList> bad = {
+        {},
+        {QStringLiteral("nonsense")},
+        {QStringLiteral("upcoming"), QStringLiteral("--file"), dir.filePath(QStringLiteral("absent.txt"))},
+        {QStringLiteral("upcoming"), QStringLiteral("--file")},
+        {QStringLiteral("upcoming"), QStringLiteral("--date"), QStringLiteral("31.12.2026")},
+        {QStringLiteral("upcoming"), QStringLiteral("--dir"), dir.path(), QStringLiteral("--file"), eventsFile},
+        {QStringLiteral("upcoming"), QStringLiteral("--bogus")},
+        {QStringLiteral("check")},
+        {QStringLiteral("check"), dir.filePath(QStringLiteral("absent.txt"))},
+        {QStringLiteral("check"), dir.path()},
+    };
+    for (const QStringList& arguments : bad) {
+        const CompanionRun run = companion(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
+    for (const QStringList& help : QList<QStringList>{{QStringLiteral("--help")},
+                                                       {QStringLiteral("upcoming"), QStringLiteral("--help")},
+                                                       {QStringLiteral("check"), QStringLiteral("--help")}}) {
+        const CompanionRun run = companion(help);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: datelark")));
+    }
+}
+
+TEST_F(CompanionTest, CheckReportsLinesNotFullyRead)
+{
+    const CompanionRun findings = companion({QStringLiteral("check"), eventsFile});
+    EXPECT_EQ(findings.exitCode, 1);
+    EXPECT_TRUE(findings.out.startsWith(QStringLiteral("line 8: date \"1.3\" is too short: never shown;")))
+        << findings.out.toStdString();
+    EXPECT_TRUE(findings.out.endsWith(QStringLiteral("7 events, 2 groups, 1 lines not fully read\n")));
+
+    const QString clean = dir.filePath(QStringLiteral("clean.txt"));
+    ASSERT_TRUE(writeTextFileAtomically(clean, {QStringLiteral("g|1|7|Семья|clRed|1|"),
+                                                QStringLiteral("05.03.1980|1|0|Мама|||"), QString()}));
+    const CompanionRun ok = companion({QStringLiteral("check"), clean});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, QStringLiteral("1 events, 1 groups\n"));
+}
