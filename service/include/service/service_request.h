@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace datelark {
+
+// One request to a service script: its form fields as parameter lines and its full URL.
+struct ServiceRequest {
+    QString lines;
+    QString url;
+};
+
+// Parameter lines in the given order, each "name=value" ended by CR LF. A value never carries a
+// line break onto the wire: CR and LF would split it into a forged field, so they are dropped.
+QString requestLines(std::initializer_list<std::pair<QString, QString>> fields);
+
+// Sends the request through the installation's transport; empty when nothing came back, whatever
+// went wrong on the way.
+QString sendRequest(const ServiceRequest& request);
+
+// A money amount as the service reads it: shortest form, no grouping, "." as decimal point.
+QString formatMoney(double amount);
+
+// A whole decimal number of an answer field (optional sign, digits); none when unreadable.
+std::optional<int> readAnswerInteger(const QString& field);
+
+// A price field: "." or "," as decimal point; 0 when unreadable.
+double readAnswerPrice(const QString& field);
+
+}  // namespace datelark

@@ -1,0 +1,62 @@
+#include "service/service_request.h"
+
+#include "service/transport.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace datelark {
+
+QString requestLines(std::initializer_list<std::pair<QString, QString>> fields)
+{
+    QString text;
+    for (const auto& [name, value] : fields) {
+        QString clean = value;
+        clean.remove(u'\r');
+        clean.remove(u'\n');
+        text += name + u'=' + clean + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString sendRequest(const ServiceRequest& request)
+{
+    try {
+        return SendServiceRequest(request.lines, request.url);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString formatMoney(double amount)
+{
+    // Fifteen significant digits drop the binary noise of a product such as 3 x 0.1.
+    QString text = QString::number(amount, 'g', 15);
+    text.replace(u',', u'.');
+    return text;
+}
+
+std::optional<int> readAnswerInteger(const QString& field)
+{
+    bool ok = false;
+    const int value = field.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+double readAnswerPrice(const QString& field)
+{
+    QString text = field;
+    text.replace(u',', u'.');
+    if (text.count(u'.') > 1)
+        return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+}  // namespace datelark
