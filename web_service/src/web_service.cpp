@@ -61,6 +61,13 @@ StartResult WebService::start(int port)
     }
 
     d.server.set_payload_max_length(kMaxRequestBodyBytes);
+    // httplib's default also sets SO_REUSEPORT, which lets a second service bind the same port and
+    // take half of the connections; a busy port must be an error. SO_REUSEADDR alone still allows a
+    // restart while old connections linger in TIME_WAIT.
+    d.server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     d.server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         // Pages and refusals made by the scripts keep their own bodies.
         if (!response.body.empty())
