@@ -1,0 +1,330 @@
+// Every operation through the staged Dll/001.dll against the reference web service on loopback.
+// Each test works on an account of its own (a client identity of its own).
+
+#include "model/status_words.h"
+#include "platform/clock.h"
+#include "platform/install_dir.h"
+#include "platform/volume_serial.h"
+#include "reference_service.h"
+#include "service/account_query.h"
+#include "service/client_identity.h"
+#include "service/invoice.h"
+#include "service/message_statuses.h"
+#include "service/poll_timer.h"
+#include "service/send_sms.h"
+#include "service/sms_length.h"
+#include "service/sms_scheduling.h"
+#include "service/status_refresh.h"
+#include "service/transport.h"
+#include "service/update_phone.h"
+#include "service/version_query.h"
+#include "test_support.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace datelark {
+namespace {
+
+constexpr int kInitialBalance = 20;
+const QString kPhone = QStringLiteral("9021234567");
+
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+TReminderEventPtr addActualEvent(int daysAhead, const QString& description)
+{
+    auto event = std::make_shared<TReminderEvent>();
+    event->EventDate = Clock::today().addDays(daysAhead).toString(QStringLiteral("dd.MM.yyyy"));
+    event->EventDescription = description;
+    event->EventDateNum = event->DateConv();
+    Events.EventsList.push_back(event);
+    ActualEvents.EventsList.push_back(event);
+    return event;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        service = std::make_unique<test::ReferenceService>();
+        ASSERT_TRUE(service->start({QStringLiteral("--initial-balance"), QString::number(kInitialBalance),
+                                    QStringLiteral("--price"), QStringLiteral("1.5"), QStringLiteral("--latest-version"),
+                                    QStringLiteral("3.2017.0101.1")}))
+            << service->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { service.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(service && service->port() > 0);
+        service->useForRequests();
+        InstallDir::set(QStringLiteral(DATELARK_STAGE_DIR));
+        Events.Init();
+        Groups.Init();
+        ActualEvents.Init();
+        Clock::reset();
+        static std::uint32_t serial = 0x10000001;
+        VolumeSerial::setForTesting(serial += 0x00010001);
+        accountState() = AccountState{};
+    }
+    void TearDown() override
+    {
+        VolumeSerial::setForTesting(std::nullopt);
+        InstallDir::reset();
+        qunsetenv("DLK_SERVICE_URL");
+    }
+
+    // Confirms the phone as the Control Center does: code from the account, SMS with it, then the
+    // number told to the service.
+    void confirmPhone(const QString& phone)
+    {
+        const AccountAnswer before = QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter);
+        ASSERT_EQ(before.code, 1);
+        applyAccountAnswer(before, accountState());
+        ASSERT_FALSE(accountState().confirmationCode.isEmpty());
+        ASSERT_EQ(SendSms(confirmationSms(phone, accountState().confirmationCode)), 1);
+        UpdatePhone(phone);
+        accountState().confirmedPhone = phone;
+    }
+
+    static inline std::unique_ptr<test::ReferenceService> service;
+};
+
+TEST_F(EndToEnd, AccountQueriesOfANewAccount)
+{
+    accountState().confirmedPhone = QStringLiteral("9999999999");
+    const AccountAnswer answer = QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter);
+    EXPECT_EQ(answer.code, 1);
+    applyAccountAnswer(answer, accountState());
+    EXPECT_TRUE(accountState().confirmedPhone.isEmpty());
+    EXPECT_FALSE(accountState().confirmationCode.isEmpty());
+    EXPECT_EQ(accountState().balance, kInitialBalance);
+    EXPECT_DOUBLE_EQ(accountState().price, 1.5);
+    EXPECT_TRUE(accountState().email.isEmpty());
+
+    AccountState older;
+    const AccountAnswer cs1 = QueryAccountCs1(kReminderWindowVersion);
+    EXPECT_EQ(cs1.code, 1);
+    applyAccountAnswer(cs1, older);
+    EXPECT_EQ(older.balance, kInitialBalance);
+    EXPECT_DOUBLE_EQ(older.price, 1.5);
+
+    const AccountAnswer refresh = QueryAccount(kNotifierVersion, AccountHandling::StatusRefresh);
+    EXPECT_EQ(refresh.code, 1);
+    EXPECT_TRUE(refresh.queryStatuses);
+    EXPECT_EQ(refresh.balance, kInitialBalance);
+}
+
+TEST_F(EndToEnd, LastVersion)
+{
+    const VersionAnswer answer = QueryLastVersion(kControlCenterVersion, QString());
+    EXPECT_EQ(answer.code, 1);
+    applyLastVersionAnswer(answer, accountState());
+    EXPECT_EQ(accountState().latestVersion, QStringLiteral("3.2017.0101.1"));
+    EXPECT_TRUE(isUpdateAvailable(accountState().latestVersion));
+}
+
+TEST_F(EndToEnd, PhoneConfirmationCostsOneSmsAndTheAccountKnowsThePhone)
+{
+    confirmPhone(kPhone);
+    AccountState state;
+    applyAccountAnswer(QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter), state);
+    EXPECT_EQ(state.confirmedPhone, kPhone);
+    EXPECT_EQ(state.balance, kInitialBalance - 1);
+}
+
+TEST_F(EndToEnd, AdHocSmsIsChargedAndRefusedWithoutBalance)
+{
+    int count = 0;
+    int segment = 0;
+    const QString text = QString(71, QChar(u'ж'));
+    CalculateMesLength(text, count, segment);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(SendSms(adHocSms(QStringLiteral("9031112233"), text, count)), 1);
+    AccountState state;
+    applyAccountAnswer(QueryAccountCs1(kReminderWindowVersion), state);
+    EXPECT_EQ(state.balance, kInitialBalance - 2);
+
+    EXPECT_EQ(SendSms(adHocSms(QStringLiteral("9031112233"), QStringLiteral("x"), kInitialBalance)), -2);
+}
+
+TEST_F(EndToEnd, InvoiceNumbersAndTheBackquotedEmail)
+{
+    const int first = SendInvoice(50 * 1.5, 50, QStringLiteral("o'neil\"x\"@example.ru"));
+    ASSERT_GE(first, 1);
+    const int second = SendInvoice(0, 100, QString());
+    EXPECT_GT(second, first);
+
+    // Paying on the payment page (what the user's browser does) shows the order as the service
+    // stored it and raises the balance.
+    const QString page = SendServiceRequest(QStringLiteral("pay=1\r\n"), paymentPageUrl(first));
+    EXPECT_TRUE(page.contains(QStringLiteral("o`neil`x`@example.ru"))) << page.toStdString();
+    AccountState state;
+    applyAccountAnswer(QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter), state);
+    EXPECT_EQ(state.balance, kInitialBalance + 50);
+}
+
+TEST_F(EndToEnd, ScheduleThenStatusesQueuedThenCancel)
+{
+    confirmPhone(kPhone);
+    const auto a = addActualEvent(20, QStringLiteral("Birthday of Ann"));
+    const auto b = addActualEvent(40, QStringLiteral("Годовщина свадьбы C++ курса"));
+    const ScheduleBatch batch = walkBalance({a, b}, accountState().balance).batch;
+    ASSERT_EQ(batch.size(), 2u);
+
+    const QString answer = SendScheduleBatch(ScheduleMode::Schedule, batch);
+    ASSERT_FALSE(answer.isEmpty());
+    applyBatchAnswer(ScheduleMode::Schedule, batch, answer);
+    EXPECT_EQ(answer, a->SID + u'|' + b->SID);
+    EXPECT_FALSE(a->SID.isEmpty());
+    EXPECT_NE(a->SID, b->SID);
+
+    const StatusAnswer statuses = QueryMessageStatuses();
+    EXPECT_EQ(statuses.code, 1);
+    ASSERT_EQ(statuses.records.size(), 2u);
+    applyMessageStatuses(statuses.records, ActualEvents);
+    for (const auto& event : {a, b}) {
+        EXPECT_EQ(event->Status, kStatusQueued) << event->EventDescription.toStdString();
+        EXPECT_EQ(event->StatusDate.left(10), event->DateConvForSMSSched().left(10));
+    }
+    EXPECT_EQ(statuses.records[0].sid, a->SID);
+    EXPECT_EQ(statuses.records[1].sid, b->SID);
+    EXPECT_EQ(statuses.records[1].text, QStringLiteral("Reminder: Годовщина свадьбы C++ курса"));
+
+    AccountState afterSchedule;
+    applyAccountAnswer(QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter), afterSchedule);
+    EXPECT_EQ(afterSchedule.balance, kInitialBalance - 1 - batchTotal(batch));
+
+    const QString cancelled = SendScheduleBatch(ScheduleMode::Cancel, batch);
+    ASSERT_FALSE(cancelled.isEmpty());
+    applyBatchAnswer(ScheduleMode::Cancel, batch, cancelled);
+    EXPECT_TRUE(a->SID.isEmpty());
+    EXPECT_TRUE(b->SID.isEmpty());
+
+    const StatusAnswer after = QueryMessageStatuses();
+    EXPECT_TRUE(after.records.empty());
+    applyMessageStatuses(after.records, ActualEvents);
+    EXPECT_TRUE(a->Status.isEmpty());
+}
+
+TEST_F(EndToEnd, SingleEventScheduleAndCancelOnTheUserInterfaceThread)
+{
+    confirmPhone(kPhone);
+    const auto event = addActualEvent(10, QStringLiteral("Meeting"));
+    ScheduleMode mode = singleEventMode(*event);
+    ASSERT_EQ(mode, ScheduleMode::Schedule);
+    applySingleEventAnswer(mode, *event, SendScheduleBatch(mode, {scheduleEntry(event)}));
+    EXPECT_EQ(event->Status, kStatusQueued);
+    EXPECT_FALSE(event->SID.isEmpty());
+    const QString firstSid = event->SID;
+
+    mode = singleEventMode(*event);
+    ASSERT_EQ(mode, ScheduleMode::Cancel);
+    applySingleEventAnswer(mode, *event, SendScheduleBatch(mode, {scheduleEntry(event)}));
+    EXPECT_TRUE(event->Status.isEmpty());
+    EXPECT_TRUE(event->SID.isEmpty());
+    EXPECT_TRUE(QueryMessageStatuses().records.empty()) << firstSid.toStdString();
+}
+
+TEST_F(EndToEnd, BulkSchedulingOnAWorker)
+{
+    confirmPhone(kPhone);
+    const auto a = addActualEvent(5, QStringLiteral("A"));
+    const auto b = addActualEvent(6, QStringLiteral("B"));
+    const BalanceWalk walk = walkBalance(smsPageCandidates(ScheduleMode::Schedule, {a, b}), accountState().balance);
+
+    BackgroundRequest<QString> request;
+    request.start(bulkScheduleWork(ScheduleMode::Schedule, walk.batch, accountState().confirmedPhone));
+    ASSERT_TRUE(eventually([&] { return !request.inFlight(); }));
+    ASSERT_EQ(request.code(), 1);
+    const std::optional<QString> answer = request.takeResult();
+    ASSERT_TRUE(answer.has_value());
+    applyBatchAnswer(ScheduleMode::Schedule, walk.batch, *answer);
+    EXPECT_FALSE(a->SID.isEmpty());
+    EXPECT_FALSE(b->SID.isEmpty());
+    EXPECT_TRUE(a->Status.isEmpty());
+}
+
+// The reminder window's refresh, driven the way its Timer3Timer handler drives it.
+TEST_F(EndToEnd, StatusRefreshOnAWorkerPolledByTheFormTimer)
+{
+    confirmPhone(kPhone);
+    const auto a = addActualEvent(3, QStringLiteral("Queued one"));
+    const auto b = addActualEvent(4, QStringLiteral("Never scheduled"));
+    b->Status = kStatusSent;  // left from an earlier refresh
+    applyBatchAnswer(ScheduleMode::Schedule, {scheduleEntry(a)},
+                     SendScheduleBatch(ScheduleMode::Schedule, {scheduleEntry(a)}));
+    const QString sid = a->SID;
+    a->SID.clear();
+
+    accountState() = AccountState{};
+    StatusRefresh refresh(kReminderWindowVersion);
+    QTimer timer3;
+    PollTimer poll(&timer3, kReminderPollInterval, kStatusPollLimit);
+    refresh.start();
+    poll.start();
+    PollTimer::Tick tick = PollTimer::Tick::Waiting;
+    ASSERT_TRUE(eventually([&] {
+        tick = poll.tick(refresh.code());
+        return tick != PollTimer::Tick::Waiting;
+    }));
+    ASSERT_EQ(tick, PollTimer::Tick::Finished);
+    ASSERT_EQ(refresh.code(), 1);
+    ASSERT_TRUE(refresh.apply(accountState(), ActualEvents));
+    EXPECT_EQ(accountState().confirmedPhone, kPhone);
+    EXPECT_EQ(accountState().balance, kInitialBalance - 2);
+    EXPECT_EQ(a->Status, kStatusQueued);
+    EXPECT_EQ(a->SID, sid);
+    EXPECT_TRUE(b->Status.isEmpty());
+    EXPECT_FALSE(refresh.apply(accountState(), ActualEvents));  // applied once
+    ASSERT_TRUE(eventually([&] { return refresh.runningWorkers() == 0; }));
+}
+
+TEST_F(EndToEnd, ServiceUnreachable)
+{
+    // Port 1 on loopback: nothing listens there.
+    qputenv("DLK_SERVICE_URL", "http://127.0.0.1:1");
+    accountState().confirmedPhone = kPhone;
+    const AccountAnswer answer = QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter);
+    EXPECT_EQ(answer.code, -1);
+    applyAccountAnswer(answer, accountState());
+    EXPECT_TRUE(accountState().confirmedPhone.isEmpty());
+
+    EXPECT_EQ(QueryAccountCs1(kReminderWindowVersion).code, -1);
+    EXPECT_EQ(QueryLastVersion(kControlCenterVersion, QString()).code, 0);
+    EXPECT_EQ(SendSms(adHocSms(kPhone, QStringLiteral("x"), 1)), -2);
+    EXPECT_EQ(SendInvoice(75, 50, QString()), -1);
+    EXPECT_EQ(runStatusRefresh(kGadgetVersion).code, -1);
+
+    const auto event = addActualEvent(3, QStringLiteral("A"));
+    event->SID = QStringLiteral("5");
+    applySingleEventAnswer(ScheduleMode::Schedule, *event, SendScheduleBatch(ScheduleMode::Schedule, {scheduleEntry(event)}));
+    EXPECT_EQ(event->SID, QStringLiteral("5"));
+    EXPECT_TRUE(event->Status.isEmpty());
+}
+
+TEST_F(EndToEnd, MissingTransportLibraryMeansNoAnswer)
+{
+    QTemporaryDir empty;
+    InstallDir::set(empty.path());
+    EXPECT_EQ(QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter).code, -1);
+    EXPECT_EQ(runStatusRefresh(kNotifierVersion).code, -1);
+}
+
+}  // namespace
+}  // namespace datelark
