@@ -105,7 +105,7 @@ std::string formatServiceTime(ServiceSeconds time)
     const std::int64_t days = time >= 0 ? time / kSecondsPerDay : (time - kSecondsPerDay + 1) / kSecondsPerDay;
     const std::int64_t rest = time - days * kSecondsPerDay;
     const Civil c = civilFromDays(days);
-    char buffer[48];
+    char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %lld:%02lld:%02lld",
                   static_cast<long long>(c.year), c.month, c.day, static_cast<long long>(rest / 3600),
                   static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));

@@ -61,6 +61,9 @@ StartResult WebService::start(int port)
     }
 
     d.server.set_payload_max_length(kMaxRequestBodyBytes);
+    // Answers are tiny and written in pieces; without this a kept-alive connection waits out the
+    // peer's delayed acknowledgement on every request.
+    d.server.set_tcp_nodelay(true);
     // httplib's default also sets SO_REUSEPORT, which lets a second service bind the same port and
     // take half of the connections; a busy port must be an error. SO_REUSEADDR alone still allows a
     // restart while old connections linger in TIME_WAIT.
