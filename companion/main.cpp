@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -39,5 +41,10 @@ int main(int argc, char** argv)
     const auto found = commands.find(command);
     if (found == commands.end())
         return usageError(QStringLiteral("unknown command: ") + command, kUsage);
-    return found->second(Arguments(arguments));
+    const int exitCode = found->second(Arguments(arguments));
+    // The event lists die with the process; freeing a large file's events one by one would only
+    // delay the exit of a command that scripts call often.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }

@@ -39,6 +39,28 @@ int todayNumber()
     return dayNumber(Clock::today());
 }
 
+namespace {
+
+QDate validDate(int year, int month, int day)
+{
+    if (day < 1 || month < 1 || month > 12 || year < 1 || year > 9999)
+        return {};
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year))
+        return QDate(year, 2, 28);
+    return QDate(year, month, day);
+}
+
+}  // namespace
+
+QDate dayAndMonthIn(QStringView dayAndMonth, int year)
+{
+    // The year adds the third part, so the day and month must hold exactly one dot.
+    const qsizetype dot = dayAndMonth.indexOf(u'.');
+    if (dot < 0 || dayAndMonth.indexOf(u'.', dot + 1) >= 0)
+        return {};
+    return validDate(year, readPart(dayAndMonth.sliced(dot + 1)), readPart(dayAndMonth.first(dot)));
+}
+
 QDate readDayFirstDate(QStringView text)
 {
     const qsizetype firstDot = text.indexOf(u'.');
@@ -50,15 +72,9 @@ QDate readDayFirstDate(QStringView text)
     const int day = readPart(text.first(firstDot));
     const int month = readPart(text.sliced(firstDot + 1, secondDot - firstDot - 1));
     int year = readPart(text.sliced(secondDot + 1));
-    if (day < 1 || month < 1 || month > 12 || year < 0 || year > 9999)
-        return {};
-    if (text.sliced(secondDot + 1).trimmed().size() <= 2)
+    if (year >= 0 && text.sliced(secondDot + 1).trimmed().size() <= 2)
         year += 2000;  // a two-digit year is of this century
-    if (year < 1)
-        return {};
-    if (month == 2 && day == 29 && !QDate::isLeapYear(year))
-        return QDate(year, 2, 28);
-    return QDate(year, month, day);
+    return validDate(year, month, day);
 }
 
 }  // namespace datelark

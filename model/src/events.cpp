@@ -79,12 +79,21 @@ int TEvents::SortEvents(int PropertyId)
 {
     if (PropertyId != 0)
         return 0;
-    // A stable sort gives exactly the order of the exchange sort of adjacent entries that the
-    // lists have always used: ties keep their relative (file) order.
-    std::stable_sort(EventsList.begin(), EventsList.end(),
-                     [](const TReminderEventPtr& a, const TReminderEventPtr& b) {
-                         return a->EventDateNum < b->EventDateNum;
-                     });
+    // The order of the exchange sort of adjacent entries that the lists have always used: ascending
+    // dates, ties in their previous (file) order. Sorting (date, position) pairs gives exactly that
+    // without chasing every event's pointer at each comparison.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(EventsList.size());
+    for (std::size_t i = 0; i < EventsList.size(); ++i) {
+        const auto orderedDate = std::uint32_t(EventsList[i]->EventDateNum) ^ 0x80000000u;
+        keys.push_back((std::uint64_t(orderedDate) << 32) | i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<TReminderEventPtr> sorted;
+    sorted.reserve(EventsList.size());
+    for (const std::uint64_t key : keys)
+        sorted.push_back(std::move(EventsList[std::size_t(key & 0xFFFFFFFFu)]));
+    EventsList = std::move(sorted);
     return 0;
 }
 
@@ -156,11 +165,28 @@ QString TGroups::GetNewId()
 void isEventOn(int todayNum)
 {
     ActualEvents.EventsList.clear();
+    // The group period is found through the group's name, once per group id: a file has few groups
+    // and many events, and the events of one group share one id text after a load.
+    std::vector<std::pair<QString, int>> groupPeriods;
+    const auto groupPeriodOf = [&groupPeriods](const QString& groupId) {
+        for (const auto& [id, period] : groupPeriods) {
+            if (id.constData() == groupId.constData() && id.size() == groupId.size())
+                return period;
+        }
+        for (const auto& [id, period] : groupPeriods) {
+            if (id == groupId)
+                return period;
+        }
+        const int period = Groups.GetGroupPeriod(Groups.GetGroupName(groupId));
+        if (groupPeriods.size() < 256)
+            groupPeriods.emplace_back(groupId, period);
+        return period;
+    };
     for (const auto& event : Events.EventsList) {
         const int d = event->EventDateNum;
         int p = event->EventPeriod;
         if (p == 0)
-            p = Groups.GetGroupPeriod(Groups.GetGroupName(event->EventGroup));
+            p = groupPeriodOf(event->EventGroup);
         // Wide arithmetic: a period near the integer limits must not overflow into "actual".
         if (qint64(d) - qint64(p) <= todayNum && todayNum <= d) {
             event->DayBefore = d - todayNum;

@@ -4,8 +4,11 @@
 #include "model/whole_number.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
+#include "platform/windows1251.h"
 
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace datelark {
 namespace {
@@ -59,18 +62,33 @@ QList<QStringView> splitRecordFields(QStringView line)
     return QList<QStringView>(fields.begin(), fields.end());
 }
 
+QString GroupIdTexts::shared(QStringView id)
+{
+    for (const QString& known : m_ids) {
+        if (known == id)
+            return known;
+    }
+    QString text = id.toString();
+    if (m_ids.size() < kMaxShared)
+        m_ids.append(text);
+    return text;
+}
+
 bool isGroupLine(QStringView line)
 {
     return line.startsWith(u'g');
 }
 
-TReminderEventPtr readEventLine(QStringView line, const QDate& today)
+TReminderEventPtr readEventLine(QStringView line, const QDate& today, GroupIdTexts* groupIds)
 {
     const Fields fields = splitFields(line);
     auto event = std::make_shared<TReminderEvent>();
     event->EventDate = textField(fields, 1, QString());
     event->EventDateNum = event->DateConvOn(today);
-    event->EventGroup = textField(fields, 2, kNoGroupId);
+    if (groupIds && hasField(fields, 2))
+        event->EventGroup = groupIds->shared(fields[1]);
+    else
+        event->EventGroup = textField(fields, 2, kNoGroupId);
     event->EventPeriod = numberField(fields, 3);
     event->EventDescription = textField(fields, 4, kLoadingError);
     event->Email = textField(fields, 5, QString());
@@ -134,33 +152,120 @@ int TEvents::LoadEventsAndGroups(const QString& DataBase)
 {
     if (ProcessMessages)
         ProcessMessages();
-    const TextFileContent content = readTextFile(DataBase);
+    const TextFileText content = readWholeTextFile(DataBase);
     const QDate today = Clock::today();
 
     std::vector<TReminderEventPtr> events;
     std::vector<TReminderGroupPtr> groups;
-    events.reserve(std::size_t(content.lines.size()));
+    GroupIdTexts groupIds;
     int sincePump = 0;
-    for (const QString& line : content.lines) {
+    forEachLine(content.text, [&](QStringView line) {
         if (ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
             ProcessMessages();
             sincePump = 0;
         }
         // A blank line carries no record; skipping it keeps a later save free of empty events.
-        if (QStringView(line).trimmed().isEmpty())
-            continue;
+        if (line.trimmed().isEmpty())
+            return;
         if (isGroupLine(line))
             groups.push_back(readGroupLine(line));
         else
-            events.push_back(readEventLine(line, today));
-    }
+            events.push_back(readEventLine(line, today, &groupIds));
+    });
     Events.EventsList = std::move(events);
     Groups.GroupsList = std::move(groups);
     return 0;
 }
 
+namespace {
+
+bool fitsWindows1251(const TReminderEvent& e)
+{
+    for (const QString* field : {&e.EventDate, &e.EventGroup, &e.EventDescription, &e.Email, &e.Phone, &e.SID}) {
+        if (!datelark::fitsWindows1251(*field))
+            return false;
+    }
+    return true;
+}
+
+bool fitsWindows1251(const TReminderGroup& g)
+{
+    return datelark::fitsWindows1251(g.GroupId) && datelark::fitsWindows1251(g.GroupName);
+}
+
+// Encodes the lines of the events file straight into Windows-1251 bytes, with the same field
+// rules as eventLine() and groupLine(), so that a large file is written without a list of lines.
+class Windows1251Lines final {
+public:
+    void text(QStringView field)
+    {
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            const char16_t c = field[i].unicode();
+            if (c == u'\r' || c == u'\n') {
+                m_bytes.append(' ');
+                if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
+                    ++i;
+            } else if (c == kFieldSeparator) {
+                m_bytes.append(char(windows1251Byte(kBrokenBar)));
+            } else {
+                m_bytes.append(char(windows1251Byte(c)));
+            }
+        }
+        m_bytes.append('|');
+    }
+    void number(int value)
+    {
+        m_bytes.append(QByteArray::number(value));
+        m_bytes.append('|');
+    }
+    void endLine() { m_bytes.append("\r\n", 2); }
+    void reserve(qsizetype size) { m_bytes.reserve(size); }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+QByteArray windows1251EventsFile()
+{
+    Windows1251Lines out;
+    out.reserve(qsizetype(Events.EventsList.size()) * 80 + 4096);
+    for (const auto& event : Events.EventsList) {
+        const TReminderEvent& e = *event;
+        out.text(e.EventDate);
+        out.text(e.EventGroup);
+        out.number(e.EventPeriod);
+        out.text(e.EventDescription);
+        out.text(e.Email);
+        out.text(e.Phone);
+        out.text(e.SID);
+        out.endLine();
+    }
+    for (const auto& group : Groups.GroupsList) {
+        const TReminderGroup& g = *group;
+        out.text(u"g");
+        out.text(g.GroupId);
+        out.number(g.GroupPeriod);
+        out.text(g.GroupName);
+        out.text(colorToText(g.GroupColor));
+        out.number(g.ImageIndex);
+        out.endLine();
+    }
+    return out.bytes();
+}
+
+}  // namespace
+
 int TEvents::SaveEventsAndGroups(const QString& DataBase)
 {
+    const bool windows1251 =
+        std::all_of(Events.EventsList.begin(), Events.EventsList.end(), [](const auto& e) { return fitsWindows1251(*e); })
+        && std::all_of(Groups.GroupsList.begin(), Groups.GroupsList.end(),
+                       [](const auto& g) { return fitsWindows1251(*g); });
+    if (windows1251)
+        return writeBytesAtomically(DataBase, windows1251EventsFile()) ? 0 : -1;
+
+    // Text that Windows-1251 cannot hold: the whole file goes out as UTF-8 with a byte-order mark.
     QStringList lines;
     lines.reserve(qsizetype(Events.EventsList.size() + Groups.GroupsList.size()));
     for (const auto& event : Events.EventsList)

@@ -9,11 +9,11 @@ using namespace datelark;
 
 namespace {
 
-// The event's day and month in the given year, or an invalid date when unreadable.
+// The event's day and month (its first five characters) in the given year, or an invalid date
+// when unreadable.
 QDate occurrenceIn(const QString& eventDate, int year)
 {
-    const QString text = eventDate.left(5) + u'.' + QString::number(year);
-    return readDayFirstDate(text);
+    return dayAndMonthIn(QStringView(eventDate).first(5), year);
 }
 
 // Next occurrence from today on; invalid when the day and month cannot be read.

@@ -59,26 +59,13 @@ QString decodeText(const QByteArray& bytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(QString(data + start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(QString(data + start, size - start));
+    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
-TextFileContent readTextFile(const QString& path)
+TextFileText readWholeTextFile(const QString& path)
 {
-    TextFileContent content;
+    TextFileText content;
     if (QFileInfo(path).isDir())
         return content;
     QFile file(path);
@@ -88,8 +75,14 @@ TextFileContent readTextFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return content;
     content.readable = true;
-    content.lines = splitLines(decodeText(bytes));
+    content.text = decodeText(bytes);
     return content;
+}
+
+TextFileContent readTextFile(const QString& path)
+{
+    TextFileText whole = readWholeTextFile(path);
+    return {whole.readable, whole.readable ? splitLines(whole.text) : QStringList()};
 }
 
 TextEncoding encodingFor(const QStringList& lines)
@@ -111,6 +104,11 @@ bool writeTextFileAtomically(const QString& path, const QStringList& lines)
         bytes.append(encoding == TextEncoding::Utf8WithBom ? line.toUtf8() : encodeWindows1251(line));
         bytes.append("\r\n");
     }
+    return writeBytesAtomically(path, bytes);
+}
+
+bool writeBytesAtomically(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

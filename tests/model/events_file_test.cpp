@@ -285,3 +285,16 @@ TEST_F(EventsFileTest, FailedSaveReportsMinusOneAndLeavesTheOldFileWhole)
     // Nothing but the events file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("events.txt")});
 }
+
+TEST_F(EventsFileTest, EveryWindows1251ByteSurvivesALoadAndASave)
+{
+    QByteArray description;
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b != '|')
+            description.append(char(b));
+    }
+    const QByteArray line = "01.01.2000|1|0|" + description + "||||\r\n";
+    ASSERT_EQ(loadBytes(line), 0);
+    ASSERT_EQ(Events.SaveEventsAndGroups(path), 0);
+    EXPECT_EQ(test::readBytes(path), line);
+}

@@ -14,4 +14,7 @@ int todayNumber();
 // 29 February of a year without it falls on 28 February. Invalid date when unreadable.
 QDate readDayFirstDate(QStringView text);
 
+// The date that "DD.MM" + "." + year denotes, read the same way, without building the text.
+QDate dayAndMonthIn(QStringView dayAndMonth, int year);
+
 }  // namespace datelark

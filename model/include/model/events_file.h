@@ -9,8 +9,18 @@ namespace datelark {
 
 // One line of the events file and back. Reading fills defaults for absent or unusable fields;
 // writing keeps every record on one line (a line break becomes a blank, "|" becomes "¦").
+// The group ids of a file repeat on every event line; events of one group share one text.
+class GroupIdTexts final {
+public:
+    QString shared(QStringView id);
+
+private:
+    static constexpr qsizetype kMaxShared = 64;
+    QStringList m_ids;
+};
+
 bool isGroupLine(QStringView line);
-TReminderEventPtr readEventLine(QStringView line, const QDate& today);
+TReminderEventPtr readEventLine(QStringView line, const QDate& today, GroupIdTexts* groupIds = nullptr);
 TReminderGroupPtr readGroupLine(QStringView line);
 QString eventLine(const TReminderEvent& event);
 QString groupLine(const TReminderGroup& group);

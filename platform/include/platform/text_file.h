@@ -13,6 +13,32 @@ struct TextFileContent {
 };
 
 TextFileContent readTextFile(const QString& path);
+
+// The whole decoded text, for readers that walk large files line by line without a list.
+struct TextFileText {
+    bool readable = false;
+    QString text;
+};
+TextFileText readWholeTextFile(const QString& path);
+
+// Calls onLine(QStringView) for every line of the text.
+template <typename OnLine>
+void forEachLine(QStringView text, OnLine&& onLine)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        onLine(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        onLine(text.sliced(start));
+}
 QString decodeText(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
 
@@ -28,6 +54,8 @@ enum class TextEncoding { Windows1251, Utf8WithBom };
 // old file whole. Text that Windows-1251 cannot hold makes the whole file UTF-8 with a byte-order
 // mark instead of losing characters. Returns false on any failure.
 bool writeTextFileAtomically(const QString& path, const QStringList& lines);
+// The same replacement for bytes already encoded.
+bool writeBytesAtomically(const QString& path, const QByteArray& bytes);
 TextEncoding encodingFor(const QStringList& lines);
 
 }  // namespace datelark

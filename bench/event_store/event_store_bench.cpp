@@ -1,0 +1,67 @@
+// Event-store pipeline benchmark: load + next occurrences + sort by date + actual-events selection,
+// and a save, on generated files of 1k, 10k and 100k events.
+//
+//   ./scripts/bench            (Release build in build-release, runs every benchmark)
+//   build-release/bench/event_store/event_store_bench --benchmark_repetitions=10 \
+//       --benchmark_report_aggregates_only=true
+
+#include "events_file_generator.h"
+
+#include "model/events.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString generatedFile(int eventCount)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("events-%1.txt").arg(eventCount));
+    if (!QFile::exists(path))
+        datelark::bench::writeGeneratedEventsFile(path, eventCount);
+    return path;
+}
+
+void LoadSortSelect(benchmark::State& state)
+{
+    const QString path = generatedFile(int(state.range(0)));
+    for (auto _ : state) {
+        // Dropping the previous run's lists is not part of the pipeline a program runs at start.
+        state.PauseTiming();
+        ActualEvents.Init();
+        Events.Init();
+        Groups.Init();
+        state.ResumeTiming();
+        Events.LoadEventsAndGroups(path);
+        Events.SortEvents(0);
+        isEvent();
+        benchmark::DoNotOptimize(ActualEvents.EventsList.size());
+    }
+    state.counters["actual"] = double(ActualEvents.EventsList.size());
+}
+
+void Save(benchmark::State& state)
+{
+    Events.LoadEventsAndGroups(generatedFile(int(state.range(0))));
+    static QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("saved.txt"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Events.SaveEventsAndGroups(path));
+}
+
+BENCHMARK(LoadSortSelect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
