@@ -8,6 +8,8 @@
 #include "service/service_paths.h"
 #include "service/sms_scheduling.h"
 
+#include <QHash>
+
 namespace datelark {
 
 namespace {
@@ -92,11 +94,21 @@ void applyMessageStatuses(const std::vector<StatusRecord>& records, TEvents& cov
         event->Status.clear();
         event->StatusDate.clear();
     }
+    if (records.empty())
+        return;
+    // The first event of each description, as IndexOfByDescription finds it, without a scan of the
+    // whole list per record.
+    QHash<QString, TReminderEvent*> firstByDescription;
+    firstByDescription.reserve(qsizetype(covered.EventsList.size()));
+    for (const TReminderEventPtr& event : covered.EventsList) {
+        if (!firstByDescription.contains(event->EventDescription))
+            firstByDescription.insert(event->EventDescription, event.get());
+    }
     for (const StatusRecord& record : records) {
-        const int index = covered.IndexOfByDescription(QString(record.text).remove(kReminderPrefix));
-        if (index < 0)
+        TReminderEvent* const found = firstByDescription.value(QString(record.text).remove(kReminderPrefix));
+        if (!found)
             continue;
-        TReminderEvent& event = *covered.EventsList[std::size_t(index)];
+        TReminderEvent& event = *found;
         event.Status = statusWordOf(record);
         event.StatusDate = record.date;
         event.SID = record.sid;

@@ -18,6 +18,7 @@
 #include "service/transport.h"
 #include "service/update_phone.h"
 #include "service/version_query.h"
+#include "service/workers.h"
 #include "test_support.h"
 
 #include <QDeadlineTimer>
@@ -278,12 +279,9 @@ TEST_F(EndToEnd, StatusRefreshOnAWorkerPolledByTheFormTimer)
     PollTimer poll(&timer3, kReminderPollInterval, kStatusPollLimit);
     refresh.start();
     poll.start();
-    PollTimer::Tick tick = PollTimer::Tick::Waiting;
-    ASSERT_TRUE(eventually([&] {
-        tick = poll.tick(refresh.code());
-        return tick != PollTimer::Tick::Waiting;
-    }));
-    ASSERT_EQ(tick, PollTimer::Tick::Finished);
+    // The ticks come a second apart; here the next one comes once the worker has finished.
+    ASSERT_TRUE(eventually([&] { return refresh.code() != 0; }));
+    ASSERT_EQ(poll.tick(refresh.code()), PollTimer::Tick::Finished);
     ASSERT_EQ(refresh.code(), 1);
     ASSERT_TRUE(refresh.apply(accountState(), ActualEvents));
     EXPECT_EQ(accountState().confirmedPhone, kPhone);
@@ -293,6 +291,67 @@ TEST_F(EndToEnd, StatusRefreshOnAWorkerPolledByTheFormTimer)
     EXPECT_TRUE(b->Status.isEmpty());
     EXPECT_FALSE(refresh.apply(accountState(), ActualEvents));  // applied once
     ASSERT_TRUE(eventually([&] { return refresh.runningWorkers() == 0; }));
+}
+
+// The Control Center's chains, each request on its worker and applied by the form at its outcome.
+TEST_F(EndToEnd, ControlCenterWorkers)
+{
+    const auto waitFor = [](const auto& request) {
+        return eventually([&] { return !request.inFlight() && request.runningWorkers() == 0; });
+    };
+
+    BackgroundRequest<AccountAnswer> account;
+    account.start(accountWork(kControlCenterVersion, AccountHandling::ControlCenter));
+    ASSERT_TRUE(waitFor(account));
+    ASSERT_EQ(account.code(), 1);
+    applyAccountAnswer(*account.takeResult(), accountState());
+    ASSERT_FALSE(accountState().confirmationCode.isEmpty());
+
+    BackgroundRequest<int> codeSms;
+    codeSms.start(sendSmsWork(confirmationSms(kPhone, accountState().confirmationCode)));
+    ASSERT_TRUE(waitFor(codeSms));
+    EXPECT_EQ(codeSms.code(), 1);
+
+    startUpdatePhone(kPhone);
+    // Nobody waits for the phone worker; the service learns the number soon after.
+    ASSERT_TRUE(eventually([&] {
+        return QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter).confirmedPhone == kPhone;
+    }));
+
+    const auto event = addActualEvent(7, QStringLiteral("Сдать отчёт"));
+    accountState().confirmedPhone = kPhone;
+    applySingleEventAnswer(ScheduleMode::Schedule, *event, SendScheduleBatch(ScheduleMode::Schedule, {scheduleEntry(event)}));
+    event->Status.clear();
+
+    // The account refresh with the chain flag set, then the statuses over Events.
+    account.start(accountWork(kControlCenterVersion, AccountHandling::ControlCenter));
+    ASSERT_TRUE(waitFor(account));
+    applyAccountAnswer(*account.takeResult(), accountState());
+    EXPECT_EQ(accountState().confirmedPhone, kPhone);
+    EXPECT_EQ(accountState().balance, kInitialBalance - 2);
+
+    BackgroundRequest<StatusAnswer> statuses;
+    statuses.start(statusWork());
+    ASSERT_TRUE(waitFor(statuses));
+    ASSERT_EQ(statuses.code(), 1);
+    applyMessageStatuses(statuses.takeResult()->records, Events);
+    EXPECT_EQ(event->Status, kStatusQueued);
+
+    BackgroundRequest<VersionAnswer> version;
+    version.start(versionWork(kControlCenterVersion, accountState().confirmedPhone));
+    ASSERT_TRUE(waitFor(version));
+    applyLastVersionAnswer(*version.takeResult(), accountState());
+    EXPECT_EQ(accountState().latestVersion, QStringLiteral("3.2017.0101.1"));
+
+    BackgroundRequest<int> invoice(0, -1);
+    invoice.start(invoiceWork(100 * accountState().price, 100, QString()));
+    ASSERT_TRUE(waitFor(invoice));
+    EXPECT_GE(invoice.code(), 1);
+
+    BackgroundRequest<int> adHoc(-1, -2);
+    adHoc.start(sendSmsWork(adHocSms(QStringLiteral("9031112233"), QStringLiteral("Hello"), 1)));
+    ASSERT_TRUE(waitFor(adHoc));
+    EXPECT_EQ(adHoc.code(), 1);
 }
 
 TEST_F(EndToEnd, ServiceUnreachable)
@@ -310,6 +369,19 @@ TEST_F(EndToEnd, ServiceUnreachable)
     EXPECT_EQ(SendSms(adHocSms(kPhone, QStringLiteral("x"), 1)), -2);
     EXPECT_EQ(SendInvoice(75, 50, QString()), -1);
     EXPECT_EQ(runStatusRefresh(kGadgetVersion).code, -1);
+
+    // No answer to the version query leaves its code in flight; the About page's poll gives up.
+    BackgroundRequest<VersionAnswer> version;
+    QTimer timer3;
+    PollTimer poll(&timer3, kControlCenterPollInterval, kStatusPollLimit);
+    version.start(versionWork(kControlCenterVersion, QString()));
+    poll.start();
+    ASSERT_TRUE(eventually([&] { return version.runningWorkers() == 0; }));
+    PollTimer::Tick tick = PollTimer::Tick::Waiting;
+    while (tick == PollTimer::Tick::Waiting)
+        tick = poll.tick(version.code());
+    EXPECT_EQ(tick, PollTimer::Tick::LimitReached);
+    EXPECT_EQ(poll.ticks(), kStatusPollLimit);
 
     const auto event = addActualEvent(3, QStringLiteral("A"));
     event->SID = QStringLiteral("5");
