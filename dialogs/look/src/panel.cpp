@@ -132,4 +132,39 @@ void Panel::paintEvent(QPaintEvent*)
     }
 }
 
+TextPanel::TextPanel(QWidget* parent)
+    : Panel(parent)
+    , m_textColor(Qt::black)
+{
+}
+
+void TextPanel::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void TextPanel::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+QSize TextPanel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    return {fm.horizontalAdvance(m_text) + m.left() + m.right() + 8, fm.height() + m.top() + m.bottom() + 2};
+}
+
+void TextPanel::paintEvent(QPaintEvent* event)
+{
+    Panel::paintEvent(event);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(m_textColor);
+    p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
 }  // namespace datelark::look

@@ -26,6 +26,7 @@ public:
     void setBorder(Border border);
     Border border() const { return m_border; }
     void setBorderColor(const QColor& color);  // invalid: derived from the background
+    QColor borderColor() const { return m_borderColor; }
     void setBorderWidth(int width);
     // Where the top line runs (TopLine only); a caption may sit over it.
     void setTopLineOffset(int offset);
@@ -42,6 +43,27 @@ private:
     Border m_border = Border::None;
     int m_borderWidth = 1;
     int m_topLineOffset = 0;
+};
+
+// A panel that shows one line of text, centred: the balance field and similar read-outs.
+class TextPanel : public Panel {
+    Q_OBJECT
+public:
+    explicit TextPanel(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setTextColor(const QColor& color);
+    QColor textColor() const { return m_textColor; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_textColor;
 };
 
 }  // namespace datelark::look

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dialogs/application_info.h"
+#include "dialogs/message_box.h"
+#include "platform/install_dir.h"
+#include "platform/program_starter.h"
+#include "service/account_state.h"
+#include "test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace datelark::test {
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool openUrl(const QString& url) override
+    {
+        urls.append(url);
+        return true;
+    }
+    QStringList urls;
+};
+
+class RecordingStarter final : public ProgramStarter {
+public:
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        programs.append(program);
+        lastArguments = arguments;
+        return true;
+    }
+    QStringList programs;
+    QStringList lastArguments;
+};
+
+// An installation of its own for each test: the staged transport library linked in, an empty
+// Data folder, the message box answered by the seam, URL opening and program starts recorded.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_install.isValid());
+        QDir root(m_install.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("Data")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(DATELARK_STAGE_DIR "/Dll"), root.filePath(QStringLiteral("Dll"))));
+        InstallDir::set(m_install.path());
+        ApplicationInfo::set(QStringLiteral("Datelark 3.2016.1201.3"), QStringLiteral("3.2016.1201.3"));
+        MessageBoxSeam::answerAlways(0);
+        UrlOpener::setInstance(&opener);
+        ProgramStarter::setInstance(&starter);
+        accountState() = AccountState{};
+    }
+
+    void TearDown() override
+    {
+        MessageBoxSeam::reset();
+        UrlOpener::setInstance(nullptr);
+        ProgramStarter::setInstance(nullptr);
+        InstallDir::reset();
+        ApplicationInfo::reset();
+        accountState() = AccountState{};
+    }
+
+    QString installFile(const QString& relative) const { return m_install.path() + relative; }
+
+    RecordingUrlOpener opener;
+    RecordingStarter starter;
+
+private:
+    QTemporaryDir m_install;
+};
+
+}  // namespace datelark::test
