@@ -114,13 +114,11 @@ PostResult postForm(const std::string& url, const std::vector<FormField>& fields
             return {};
     }
 
-    curl_slist* headers = nullptr;
     // No "Expect: 100-continue" round trip before larger bodies.
-    headers = curl_slist_append(headers, "Expect:");
-    if (!style.accept.empty() && headers)
-        headers = curl_slist_append(headers, ("Accept: " + style.accept).c_str());
-    CurlPtr<curl_slist> headerList(headers);
+    CurlPtr<curl_slist> headerList(curl_slist_append(nullptr, "Expect:"));
     if (!headerList)
+        return {};
+    if (!style.accept.empty() && !curl_slist_append(headerList.get(), ("Accept: " + style.accept).c_str()))
         return {};
 
     Sink sink;
