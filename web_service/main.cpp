@@ -23,7 +23,10 @@ int main(int argc, char** argv)
     }
 
     // The signals are taken by sigwait below; blocking them before any thread starts keeps them
-    // away from the server's threads.
+    // away from the server's threads. A shell starts background jobs with SIGINT ignored, and an
+    // ignored signal never reaches sigwait, so the default disposition comes back first.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);

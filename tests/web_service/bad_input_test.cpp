@@ -91,7 +91,7 @@ std::vector<BadRequest> badRequests()
     };
 }
 
-class BadInputTest : public ::testing::Test {
+class WebServiceBadInput : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(running_.started()); }
 
@@ -111,7 +111,7 @@ protected:
     RunningService running_;
 };
 
-TEST_F(BadInputTest, RefusedFieldsMultipartAndUrlEncoded)
+TEST_F(WebServiceBadInput, RefusedFieldsMultipartAndUrlEncoded)
 {
     for (const auto& bad : badRequests()) {
         SCOPED_TRACE(bad.name);
@@ -120,7 +120,7 @@ TEST_F(BadInputTest, RefusedFieldsMultipartAndUrlEncoded)
     }
 }
 
-TEST_F(BadInputTest, RefusedBodies)
+TEST_F(WebServiceBadInput, RefusedBodies)
 {
     const std::string path = "/program/dlk/dlk_reg.php";
     const struct {
@@ -143,7 +143,7 @@ TEST_F(BadInputTest, RefusedBodies)
     }
 }
 
-TEST_F(BadInputTest, UnknownPathsAndMethods)
+TEST_F(WebServiceBadInput, UnknownPathsAndMethods)
 {
     for (const std::string path : {"/", "/program/dlk/", "/program/dlk/dlk_reg.php", "/payment/onpay/"}) {
         SCOPED_TRACE(path);
@@ -153,7 +153,7 @@ TEST_F(BadInputTest, UnknownPathsAndMethods)
     }
 }
 
-TEST_F(BadInputTest, BodyOverOneMegabyteIsRefusedUnread)
+TEST_F(WebServiceBadInput, BodyOverOneMegabyteIsRefusedUnread)
 {
     const std::string txt(2 * 1024 * 1024, 'a');
     const Reply reply = running_.client().post("/program/dlk/dlk_send_sms.php",
@@ -171,7 +171,7 @@ TEST_F(BadInputTest, BodyOverOneMegabyteIsRefusedUnread)
     EXPECT_EQ(running_.client().post("/program/dlk/dlk_reg.php", {{"hid", kHid}}).status, 200);
 }
 
-TEST_F(BadInputTest, BodyJustUnderTheLimitIsServed)
+TEST_F(WebServiceBadInput, BodyJustUnderTheLimitIsServed)
 {
     RunningService funded([] {
         auto config = RunningService::defaultConfig();

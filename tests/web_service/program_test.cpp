@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include "answer_fields.h"
 #include "running_service.h"
 #include "service_client.h"
@@ -59,7 +62,7 @@ Finished runToEnd(const QStringList& arguments)
     return finished;
 }
 
-TEST(ServiceProgram, ServesOnTheAnnouncedPortKeepsItsDatabaseAndStopsOnSigterm)
+TEST(WebServiceProgram, ServesOnTheAnnouncedPortKeepsItsDatabaseAndStopsOnSignals)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("service.db"));
@@ -83,7 +86,7 @@ TEST(ServiceProgram, ServesOnTheAnnouncedPortKeepsItsDatabaseAndStopsOnSigterm)
         else
             EXPECT_EQ(fields[12], code) << "the second start found the account in the same file";
 
-        process.terminate();
+        ::kill(static_cast<pid_t>(process.processId()), run == 0 ? SIGTERM : SIGINT);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), web::kExitOk);
@@ -91,7 +94,7 @@ TEST(ServiceProgram, ServesOnTheAnnouncedPortKeepsItsDatabaseAndStopsOnSigterm)
     EXPECT_TRUE(QFile::exists(db));
 }
 
-TEST(ServiceProgram, ClockOffsetMovesTheSendingOfReminders)
+TEST(WebServiceProgram, ClockOffsetMovesTheSendingOfReminders)
 {
     QTemporaryDir dir;
     QProcess process;
@@ -112,7 +115,7 @@ TEST(ServiceProgram, ClockOffsetMovesTheSendingOfReminders)
     EXPECT_TRUE(process.waitForFinished(10000));
 }
 
-TEST(ServiceProgram, BusyPortEndsWithItsOwnExitCode)
+TEST(WebServiceProgram, BusyPortEndsWithItsOwnExitCode)
 {
     RunningService occupant;
     ASSERT_TRUE(occupant.started());
@@ -124,7 +127,7 @@ TEST(ServiceProgram, BusyPortEndsWithItsOwnExitCode)
     EXPECT_FALSE(finished.standardOutput.contains(QStringLiteral("listening on")));
 }
 
-TEST(ServiceProgram, UnopenableDatabaseEndsWithItsOwnExitCode)
+TEST(WebServiceProgram, UnopenableDatabaseEndsWithItsOwnExitCode)
 {
     QTemporaryDir dir;
     const QString garbage = dir.filePath(QStringLiteral("garbage.db"));
@@ -143,7 +146,7 @@ TEST(ServiceProgram, UnopenableDatabaseEndsWithItsOwnExitCode)
     EXPECT_EQ(QFile(garbage).size(), 4096) << "a file that is no database is left alone";
 }
 
-TEST(ServiceProgram, HelpAndBadArguments)
+TEST(WebServiceProgram, HelpAndBadArguments)
 {
     const Finished help = runToEnd({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, web::kExitOk);

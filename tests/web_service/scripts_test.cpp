@@ -37,9 +37,9 @@ web::WebServiceConfig configWith(std::int64_t initialBalance, double price = 1.5
     return config;
 }
 
-class ServiceScriptsTest : public ::testing::Test {
+class WebServiceScripts : public ::testing::Test {
 protected:
-    explicit ServiceScriptsTest(web::WebServiceConfig config = configWith(0)) : running_(std::move(config)) {}
+    explicit WebServiceScripts(web::WebServiceConfig config = configWith(0)) : running_(std::move(config)) {}
 
     void SetUp() override { ASSERT_TRUE(running_.started()); }
 
@@ -92,7 +92,7 @@ protected:
     RunningService running_;
 };
 
-TEST_F(ServiceScriptsTest, AccountQueryCreatesTheAccountOnFirstContactAndKeepsIt)
+TEST_F(WebServiceScripts, AccountQueryCreatesTheAccountOnFirstContactAndKeepsIt)
 {
     const auto first = queryAccount();
     ASSERT_EQ(first.size(), 13u);
@@ -115,7 +115,7 @@ TEST_F(ServiceScriptsTest, AccountQueryCreatesTheAccountOnFirstContactAndKeepsIt
     EXPECT_EQ(running_.database().totals().accounts, 2);
 }
 
-TEST_F(ServiceScriptsTest, OlderAccountQueryAnswersCs1WithBalancePriceAndEmail)
+TEST_F(WebServiceScripts, OlderAccountQueryAnswersCs1WithBalancePriceAndEmail)
 {
     ASSERT_GE(std::stoll(invoice("50", "75", "anna@example.ru").body), 1);
     const Reply reply = client().post(kAccountCs1Path, {{"hid", kHid}, {"login", ""}, {"passwd", ""}, {"ver", kVersion}});
@@ -128,7 +128,7 @@ TEST_F(ServiceScriptsTest, OlderAccountQueryAnswersCs1WithBalancePriceAndEmail)
     EXPECT_EQ(fields[8], "anna@example.ru");
 }
 
-TEST_F(ServiceScriptsTest, VersionQueryNeedsNoHid)
+TEST_F(WebServiceScripts, VersionQueryNeedsNoHid)
 {
     const Reply reply = client().post(kVersionPath, {{"ver", kVersion}, {"login", ""}});
     EXPECT_EQ(reply.status, 200);
@@ -136,25 +136,25 @@ TEST_F(ServiceScriptsTest, VersionQueryNeedsNoHid)
     EXPECT_EQ(running_.database().totals().accounts, 0);
 }
 
-class LatestVersionTest : public ServiceScriptsTest {
+class WebServiceLatestVersion : public WebServiceScripts {
 protected:
-    LatestVersionTest() : ServiceScriptsTest(configWith(0, 1.5, "3.2017.0101.1")) {}
+    WebServiceLatestVersion() : WebServiceScripts(configWith(0, 1.5, "3.2017.0101.1")) {}
 };
 
-TEST_F(LatestVersionTest, VersionQueryOffersTheConfiguredVersion)
+TEST_F(WebServiceLatestVersion, VersionQueryOffersTheConfiguredVersion)
 {
     EXPECT_EQ(client().post(kVersionPath, {{"ver", kVersion}, {"login", "9021234567"}}).text(), "CS2:3.2017.0101.1");
     EXPECT_EQ(queryAccount().at(10), "3.2017.0101.1");
 }
 
-TEST_F(ServiceScriptsTest, UrlEncodedFormsAreReadLikeMultipart)
+TEST_F(WebServiceScripts, UrlEncodedFormsAreReadLikeMultipart)
 {
     const Reply reply = client().postUrlEncoded(kAccountPath, {{"hid", kHid}, {"login", ""}, {"ver", kVersion}});
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(splitAnswer(reply.text(), ':').size(), 13u);
 }
 
-TEST_F(ServiceScriptsTest, PriceIsWrittenWithAPointInShortestForm)
+TEST_F(WebServiceScripts, PriceIsWrittenWithAPointInShortestForm)
 {
     RunningService cheap(configWith(0, 0.75));
     ASSERT_TRUE(cheap.started());
@@ -162,7 +162,7 @@ TEST_F(ServiceScriptsTest, PriceIsWrittenWithAPointInShortestForm)
     EXPECT_EQ(splitAnswer(reply.text(), ':').at(5), "0.75");
 }
 
-TEST_F(ServiceScriptsTest, CyrillicTextsTravelInWindows1251BothWays)
+TEST_F(WebServiceScripts, CyrillicTextsTravelInWindows1251BothWays)
 {
     RunningService funded(configWith(10));
     ASSERT_TRUE(funded.started());
@@ -181,7 +181,7 @@ TEST_F(ServiceScriptsTest, CyrillicTextsTravelInWindows1251BothWays)
     EXPECT_EQ(reply.body.find("\xD0"), std::string::npos) << "no UTF-8 lead bytes of Cyrillic";
 }
 
-TEST_F(ServiceScriptsTest, SendSmsChargesTheBalanceAndRefusesWhenItRunsShort)
+TEST_F(WebServiceScripts, SendSmsChargesTheBalanceAndRefusesWhenItRunsShort)
 {
     const std::int64_t number = std::stoll(invoice("5", "7.5").body);
     ASSERT_EQ(pay(number).status, 200);
@@ -199,7 +199,7 @@ TEST_F(ServiceScriptsTest, SendSmsChargesTheBalanceAndRefusesWhenItRunsShort)
     EXPECT_EQ(running_.database().totals().outbox, 1);
 }
 
-TEST_F(ServiceScriptsTest, ConfirmationSmsCarriesTheAccountsCodeAndIsChargedOne)
+TEST_F(WebServiceScripts, ConfirmationSmsCarriesTheAccountsCodeAndIsChargedOne)
 {
     RunningService funded(configWith(1));
     ASSERT_TRUE(funded.started());
@@ -212,7 +212,7 @@ TEST_F(ServiceScriptsTest, ConfirmationSmsCarriesTheAccountsCodeAndIsChargedOne)
     EXPECT_EQ(splitAnswer(c.post(kAccountPath, {{"hid", kHid}}).text(), ':').at(4), "0");
 }
 
-TEST_F(ServiceScriptsTest, UpdatePhoneSetsTheConfirmedPhone)
+TEST_F(WebServiceScripts, UpdatePhoneSetsTheConfirmedPhone)
 {
     const Reply reply = client().post(kPhonePath, {{"hid", kHid}, {"login", "9021234567"}});
     EXPECT_EQ(reply.status, 200);
@@ -220,7 +220,7 @@ TEST_F(ServiceScriptsTest, UpdatePhoneSetsTheConfirmedPhone)
     EXPECT_EQ(queryAccount().at(11), "9021234567");
 }
 
-TEST_F(ServiceScriptsTest, InvoiceIsPricedByTheServiceAndPaidOnceThroughThePaymentPage)
+TEST_F(WebServiceScripts, InvoiceIsPricedByTheServiceAndPaidOnceThroughThePaymentPage)
 {
     // The client worked out 0 rubles (it had no price yet); the page asks for the real amount.
     const Reply ordered = invoice("200", "0");
@@ -250,7 +250,7 @@ TEST_F(ServiceScriptsTest, InvoiceIsPricedByTheServiceAndPaidOnceThroughThePayme
     EXPECT_EQ(client().get(kPaymentPage + "?num=" + std::to_string(number)).body.find("<form"), std::string::npos);
 }
 
-TEST_F(ServiceScriptsTest, PaymentPageOfAnUnknownInvoiceIsNotFound)
+TEST_F(WebServiceScripts, PaymentPageOfAnUnknownInvoiceIsNotFound)
 {
     for (const std::string query : {"?num=999", "?num=0", "?num=abc", "?num=-1", "", "?num=1%27%20OR%201=1"}) {
         SCOPED_TRACE(query);
@@ -261,7 +261,7 @@ TEST_F(ServiceScriptsTest, PaymentPageOfAnUnknownInvoiceIsNotFound)
     }
 }
 
-TEST_F(ServiceScriptsTest, StatusQueryOfAnAccountWithoutRemindersIsEmpty)
+TEST_F(WebServiceScripts, StatusQueryOfAnAccountWithoutRemindersIsEmpty)
 {
     const Reply reply = statuses();
     EXPECT_EQ(reply.status, 200);
@@ -270,7 +270,7 @@ TEST_F(ServiceScriptsTest, StatusQueryOfAnAccountWithoutRemindersIsEmpty)
 
 // The whole road of one user: account, phone, top-up, an SMS, two reminders sent in their time,
 // one cancelled.
-TEST_F(ServiceScriptsTest, AccountLifecycle)
+TEST_F(WebServiceScripts, AccountLifecycle)
 {
     const auto account = queryAccount();
     ASSERT_EQ(account.at(11), "");
@@ -329,7 +329,7 @@ TEST_F(ServiceScriptsTest, AccountLifecycle)
     EXPECT_EQ(queryAccount().at(6), "3") << "SMS sent: the ad-hoc two and one reminder";
 }
 
-TEST_F(ServiceScriptsTest, StatusQuerySendsWhatFellDueEvenBeforeTheSenderLoopLooks)
+TEST_F(WebServiceScripts, StatusQuerySendsWhatFellDueEvenBeforeTheSenderLoopLooks)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
@@ -343,7 +343,7 @@ TEST_F(ServiceScriptsTest, StatusQuerySendsWhatFellDueEvenBeforeTheSenderLoopLoo
     EXPECT_EQ(c.post(kStatusPath, {{"hid", kHid}}).text().substr(0, 2), "1~");
 }
 
-TEST_F(ServiceScriptsTest, BackgroundSenderLoopSendsDueRemindersUnasked)
+TEST_F(WebServiceScripts, BackgroundSenderLoopSendsDueRemindersUnasked)
 {
     auto config = configWith(5);
     config.senderInterval = std::chrono::milliseconds(10);
@@ -366,7 +366,7 @@ TEST_F(ServiceScriptsTest, BackgroundSenderLoopSendsDueRemindersUnasked)
     EXPECT_TRUE(sent);
 }
 
-TEST_F(ServiceScriptsTest, SchedulingRefusesTheWholeBatchWhenTheBalanceIsShort)
+TEST_F(WebServiceScripts, SchedulingRefusesTheWholeBatchWhenTheBalanceIsShort)
 {
     RunningService funded(configWith(2));
     ASSERT_TRUE(funded.started());
@@ -379,7 +379,7 @@ TEST_F(ServiceScriptsTest, SchedulingRefusesTheWholeBatchWhenTheBalanceIsShort)
     EXPECT_EQ(funded.database().account(kHid, 0)->balance, 2);
 }
 
-TEST_F(ServiceScriptsTest, RecordWithTheSidOfAQueuedReminderReschedulesIt)
+TEST_F(WebServiceScripts, RecordWithTheSidOfAQueuedReminderReschedulesIt)
 {
     RunningService funded(configWith(3));
     ASSERT_TRUE(funded.started());
@@ -400,7 +400,7 @@ TEST_F(ServiceScriptsTest, RecordWithTheSidOfAQueuedReminderReschedulesIt)
     EXPECT_EQ(c.post(kStatusPath, {{"hid", kHid}}).text(), "0~Reminder: a, longer~" + later + "~" + replaced.text());
 }
 
-TEST_F(ServiceScriptsTest, RescheduledSentReminderGetsANewQueuedOneAndCostsAgain)
+TEST_F(WebServiceScripts, RescheduledSentReminderGetsANewQueuedOneAndCostsAgain)
 {
     RunningService funded(configWith(3));
     ASSERT_TRUE(funded.started());
@@ -420,7 +420,7 @@ TEST_F(ServiceScriptsTest, RescheduledSentReminderGetsANewQueuedOneAndCostsAgain
     EXPECT_EQ(c.post(kStatusPath, {{"hid", kHid}}).text(), "0~Reminder: a~" + nextYear + "~" + second);
 }
 
-TEST_F(ServiceScriptsTest, AccountsCannotTouchEachOthersReminders)
+TEST_F(WebServiceScripts, AccountsCannotTouchEachOthersReminders)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
@@ -441,7 +441,7 @@ TEST_F(ServiceScriptsTest, AccountsCannotTouchEachOthersReminders)
     EXPECT_EQ(c.post(kStatusPath, {{"hid", kHid}}).text(), "0~Reminder: a~" + when + "~" + sid);
 }
 
-TEST_F(ServiceScriptsTest, SqlLookingValuesAreStoredLiterally)
+TEST_F(WebServiceScripts, SqlLookingValuesAreStoredLiterally)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());

@@ -32,7 +32,7 @@ std::string iconvCp1251ToUtf8(const std::string& in)
     return out;
 }
 
-TEST(Cp1251, EveryByteDecodesLikeGlibcAndEncodesBack)
+TEST(WebServiceCp1251, EveryByteDecodesLikeGlibcAndEncodesBack)
 {
     for (int byte = 1; byte < 256; ++byte) {
         SCOPED_TRACE(byte);
@@ -46,7 +46,7 @@ TEST(Cp1251, EveryByteDecodesLikeGlibcAndEncodesBack)
     }
 }
 
-TEST(Cp1251, KnownTextsAndWhatTheCodePageLacks)
+TEST(WebServiceCp1251, KnownTextsAndWhatTheCodePageLacks)
 {
     const struct {
         std::string utf8;
@@ -66,7 +66,7 @@ TEST(Cp1251, KnownTextsAndWhatTheCodePageLacks)
     EXPECT_EQ(utf8ToCp1251("\xFF\xFE"), "??");
 }
 
-TEST(ServiceTime, ReadsTheClientsSendTimesAndWritesThemBack)
+TEST(WebServiceTime, ReadsTheClientsSendTimesAndWritesThemBack)
 {
     const struct {
         const char* text;
@@ -101,7 +101,7 @@ TEST(ServiceTime, ReadsTheClientsSendTimesAndWritesThemBack)
     EXPECT_EQ(formatServiceDate(*parseServiceTime("2025-03-05 7:00:00")), "2025-03-05");
 }
 
-TEST(ServiceTime, ClockRunsThreeHoursAheadOfUtcAndMovesOnRequest)
+TEST(WebServiceTime, ClockRunsThreeHoursAheadOfUtcAndMovesOnRequest)
 {
     ServiceClock clock;
     const auto utc = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -112,7 +112,7 @@ TEST(ServiceTime, ClockRunsThreeHoursAheadOfUtcAndMovesOnRequest)
     EXPECT_NEAR(static_cast<double>(ServiceClock(-3600).now() - utc), 2 * 3600.0, 5.0);
 }
 
-TEST(ReminderRecords, ReadsRecordsInOrder)
+TEST(WebServiceReminderRecords, ReadsRecordsInOrder)
 {
     const auto result = parseReminderRecords("2025-03-05 7:00:00~Reminder: Анна~1~|2025-04-01 7:00:00~Reminder: a~b~2~901|");
     ASSERT_EQ(result.error, "");
@@ -131,7 +131,7 @@ TEST(ReminderRecords, ReadsRecordsInOrder)
         << "a SID that is no number of ours names nothing";
 }
 
-TEST(ReminderRecords, RefusesUnreadableRecords)
+TEST(WebServiceReminderRecords, RefusesUnreadableRecords)
 {
     for (const char* txt : {"", "|", "garbage|", "2025-03-05 7:00:00~Reminder: a~1|", "2025-03-05~Reminder: a~1~|",
                             "2025-03-05 7:00:00~Reminder: a~0~|", "2025-03-05 7:00:00~~1~|",
@@ -145,7 +145,7 @@ TEST(ReminderRecords, RefusesUnreadableRecords)
     EXPECT_EQ(*parseReminderSids("t~a~1~5|t~b~1~|t~c~1~x|t~d~1~7|", &error), (std::vector<std::int64_t>{5, 7}));
 }
 
-TEST(FieldRules, HidsCountsMoneyAndPhones)
+TEST(WebServiceFieldRules, HidsCountsMoneyAndPhones)
 {
     EXPECT_TRUE(isValidHid("46600-43981"));
     EXPECT_TRUE(isValidHid("00000-00000"));
@@ -179,7 +179,7 @@ TEST(FieldRules, HidsCountsMoneyAndPhones)
     EXPECT_FALSE(isAcceptableEmail("a b@example.ru"));
 }
 
-TEST(ServiceOptions, ReadsTheCommandLine)
+TEST(WebServiceOptions, ReadsTheCommandLine)
 {
     const auto options = parseServiceOptions({"--port", "8080", "--db", "/tmp/x.db", "--latest-version", "3.2017.0101.1",
                                               "--price", "0.75", "--initial-balance", "20", "--clock-offset-seconds",
