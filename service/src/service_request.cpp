@@ -1,12 +1,28 @@
 #include "service/service_request.h"
 
+#include "service/gadget_transport.h"
 #include "service/transport.h"
 
 #include <QLocale>
 
+#include <atomic>
 #include <cmath>
 
 namespace datelark {
+
+namespace {
+std::atomic<RequestTransport> currentTransport{RequestTransport::Library};
+}  // namespace
+
+void useRequestTransport(RequestTransport transport)
+{
+    currentTransport.store(transport);
+}
+
+RequestTransport requestTransport()
+{
+    return currentTransport.load();
+}
 
 QString requestLines(std::initializer_list<std::pair<QString, QString>> fields)
 {
@@ -23,7 +39,12 @@ QString requestLines(std::initializer_list<std::pair<QString, QString>> fields)
 QString sendRequest(const ServiceRequest& request)
 {
     try {
-        return SendServiceRequest(request.lines, request.url);
+        if (requestTransport() == RequestTransport::Library)
+            return SendServiceRequest(request.lines, request.url);
+        QString answer;
+        if (!PostRequest(QString(), request.lines, request.url, answer))
+            return {};
+        return answer;
     } catch (...) {
         return {};
     }
@@ -31,10 +52,9 @@ QString sendRequest(const ServiceRequest& request)
 
 QString formatMoney(double amount)
 {
-    // Fifteen significant digits drop the binary noise of a product such as 3 x 0.1.
-    QString text = QString::number(amount, 'g', 15);
-    text.replace(u',', u'.');
-    return text;
+    // Fifteen significant digits drop the binary noise of a product such as 3 x 0.1; the C locale
+    // of QString::number writes the point.
+    return QString::number(amount, 'g', 15);
 }
 
 std::optional<int> readAnswerInteger(const QString& field)

@@ -85,6 +85,7 @@ protected:
     }
     void TearDown() override
     {
+        useRequestTransport(RequestTransport::Library);
         VolumeSerial::setForTesting(std::nullopt);
         InstallDir::reset();
         qunsetenv("DLK_SERVICE_URL");
@@ -352,6 +353,29 @@ TEST_F(EndToEnd, ControlCenterWorkers)
     adHoc.start(sendSmsWork(adHocSms(QStringLiteral("9031112233"), QStringLiteral("Hello"), 1)));
     ASSERT_TRUE(waitFor(adHoc));
     EXPECT_EQ(adHoc.code(), 1);
+}
+
+// The gadget control speaks HTTP itself instead of loading Dll/001.dll.
+TEST_F(EndToEnd, GadgetTransportRefreshAndScheduling)
+{
+    confirmPhone(kPhone);
+    const auto event = addActualEvent(2, QStringLiteral("Позвонить маме"));
+    useRequestTransport(RequestTransport::Gadget);
+    InstallDir::set(QStringLiteral("/nonexistent"));  // no Dll/001.dll to fall back on
+
+    applySingleEventAnswer(ScheduleMode::Schedule, *event,
+                           SendScheduleBatch(ScheduleMode::Schedule, {scheduleEntry(event)}, kPhone));
+    EXPECT_FALSE(event->SID.isEmpty());
+    event->Status.clear();
+
+    const Outcome<RefreshResult> outcome = runStatusRefresh(kGadgetVersion);
+    useRequestTransport(RequestTransport::Library);
+    ASSERT_EQ(outcome.code, 1);
+    AccountState state;
+    applyStatusRefresh(outcome.result, state, ActualEvents);
+    EXPECT_EQ(state.confirmedPhone, kPhone);
+    EXPECT_EQ(state.balance, kInitialBalance - 2);
+    EXPECT_EQ(event->Status, kStatusQueued);
 }
 
 TEST_F(EndToEnd, ServiceUnreachable)

@@ -76,7 +76,9 @@ public:
     bool inFlight() const { return code() == inFlightCode_; }
 
     // User-interface thread, after the poll has seen the final code: the newest worker's result,
-    // once; none when it was taken already or no worker finished.
+    // once; none when it was taken already or no worker finished. A result that came after its
+    // poll gave up waits here until the next start(); a form that still wants it (a late account
+    // answer) takes it before starting again.
     std::optional<Result> takeResult()
     {
         std::lock_guard lock(shared_->mutex);

@@ -18,8 +18,15 @@ struct ServiceRequest {
 // line break onto the wire: CR and LF would split it into a forged field, so they are dropped.
 QString requestLines(std::initializer_list<std::pair<QString, QString>> fields);
 
-// Sends the request through the installation's transport; empty when nothing came back, whatever
-// went wrong on the way.
+// How this program reaches the service: through the installation's Dll/001.dll (the Control
+// Center, the reminder window program, the tray notifier), or through the gadget control's own HTTP
+// client. Chosen once at program start, before any request.
+enum class RequestTransport { Library, Gadget };
+void useRequestTransport(RequestTransport transport);
+RequestTransport requestTransport();
+
+// Sends the request through the program's transport; empty when nothing came back, whatever went
+// wrong on the way.
 QString sendRequest(const ServiceRequest& request);
 
 // A money amount as the service reads it: shortest form, no grouping, "." as decimal point.

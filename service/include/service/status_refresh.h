@@ -26,7 +26,15 @@ Outcome<RefreshResult> runStatusRefresh(const QString& clientVersion);
 void applyStatusRefresh(const RefreshResult& result, AccountState& state, TEvents& covered);
 
 // One program's refresh, started with every build of its list of actual events. Its form polls
-// code() with its 1000 ms timer and, at the final code 1, calls apply().
+// code() with its 1000 ms timer and, at the final code 1, calls apply():
+//
+//     refresh.start();  poll.start();           // poll = PollTimer(Timer3, 1000, 60)
+//     void Timer3Timer() {
+//         if (poll.tick(refresh.code()) == PollTimer::Tick::Finished && refresh.code() == 1) {
+//             refresh.apply(accountState(), ActualEvents);
+//             UpdateStatusesInWindow(ScrollBox1);
+//         }
+//     }
 class StatusRefresh final {
 public:
     explicit StatusRefresh(QString clientVersion) : version_(std::move(clientVersion)) {}
