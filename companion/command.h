@@ -33,5 +33,8 @@ int usageError(const QString& message, const QString& usage);
 
 int runUpcoming(Arguments arguments);
 int runCheck(Arguments arguments);
+int runSmsCount(Arguments arguments);
+int runHid(Arguments arguments);
+int runAccount(Arguments arguments);
 
 }  // namespace datelark::companion

@@ -18,6 +18,9 @@ const QString kUsage = QStringLiteral(
     "commands:\n"
     "  upcoming   the events inside their warning period, nearest first\n"
     "  check      report the lines of an events file that could not be read fully\n"
+    "  sms-count  the length and SMS count of a text\n"
+    "  hid        the client identity of this machine\n"
+    "  account    this machine's SMS account in the service\n"
     "Run 'datelark COMMAND --help' for the options of a command.\n"
     "DLK_TODAY=YYYY-MM-DD previews another day.\n");
 
@@ -37,6 +40,9 @@ int main(int argc, char** argv)
     const std::map<QString, std::function<int(Arguments)>> commands = {
         {QStringLiteral("upcoming"), runUpcoming},
         {QStringLiteral("check"), runCheck},
+        {QStringLiteral("sms-count"), runSmsCount},
+        {QStringLiteral("hid"), runHid},
+        {QStringLiteral("account"), runAccount},
     };
     const auto found = commands.find(command);
     if (found == commands.end())

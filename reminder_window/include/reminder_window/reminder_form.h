@@ -1,0 +1,122 @@
+#pragma once
+
+#include "service/poll_timer.h"
+#include "service/status_refresh.h"
+#include "settings/localization.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class TReminderEvent;
+class TSendSMSForm;
+
+namespace datelark {
+class EventRow;
+namespace look {
+class FlatButton;
+class FooterStrip;
+class GroupBox;
+class Panel;
+class PictureLabel;
+class SideStrip;
+}  // namespace look
+}  // namespace datelark
+
+// The reminder window: one row per actual event, nearest first; it counts down and fades away
+// after the configured seconds, and rebuilds itself every minute. Started with a phone number (or
+// "0") it only serves as the launcher of the Send SMS dialog.
+class Tf_01 final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kInitialOpacity = 240;  // of 255
+    static constexpr int kFadeInterval = 75;     // ms between two steps of the fade
+    static constexpr int kWheelStep = 15;        // pixels per wheel notch
+
+    // arguments: the command line without the program name.
+    explicit Tf_01(QStringList arguments = {}, QWidget* parent = nullptr);
+    ~Tf_01() override;
+
+    datelark::look::SideStrip* LeftStrip = nullptr;
+    datelark::look::PictureLabel* Image1 = nullptr;
+    datelark::look::Panel* Panel1 = nullptr;
+    datelark::look::GroupBox* EventsBox = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    datelark::look::FooterStrip* Footer = nullptr;
+    QLabel* RzLabel1 = nullptr;
+    datelark::look::FlatButton* SpeedButton2 = nullptr;
+    QTimer* Timer1 = nullptr;  // auto-hide
+    QTimer* Timer2 = nullptr;  // countdown
+    QTimer* Timer3 = nullptr;  // status poll
+    QTimer* Timer4 = nullptr;  // refresh
+
+    QString version() const { return m_version; }
+    int remainingTime() const { return m_remainingTime; }
+    int alphaBlendValue() const { return m_alphaBlendValue; }
+    datelark::PollTimer& statusPoll() { return m_statusPoll; }
+    datelark::StatusRefresh& statusRefresh() { return m_refresh; }
+    QList<datelark::EventRow*> rows() const;
+    // The Send SMS dialog while it is open (tests answer it), else nullptr.
+    TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
+
+    // Question and notice boxes of this window.
+    int MMessageBox(int T, int BT, const QString& Txt);
+
+public Q_SLOTS:
+    void FormCreate();
+    void FormActivate();
+    void LoadParams();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void b_01Click();
+    void b_02Click();
+    void Panel1Click();
+    void ScrollBoxMouseWheelDown();
+    void ScrollBoxMouseWheelUp();
+    void PanelMouseMove();
+    void ScheduleSMSImageClick(QObject* Sender);
+    void SendEmailImageClick(QObject* Sender);
+    void SendSMSImageClick(QObject* Sender);
+    void UpdateStatusesInWindow(QWidget* WC);
+
+Q_SIGNALS:
+    // The Send SMS dialog was created and is about to be shown (tests drive it from here).
+    void sendSmsFormOpened(TSendSMSForm* form);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void buildWindow();  // start-up steps that every refresh repeats
+    void clearRows();
+    void addRows();
+    void setCountdownCaption();
+    void stopAutoHide();
+    void openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode);
+    void startControlCenter();
+    bool modalOpen() const;
+    datelark::EventRow* rowOf(QObject* picture) const;
+    void setOpacity(int alpha);
+
+    QStringList m_arguments;
+    QString m_version;
+    QString m_localizationPath;
+    int m_remainingTime = 0;
+    int m_alphaBlendValue = kInitialOpacity;
+    bool m_activated = false;
+    bool m_fading = false;
+    int m_modalDepth = 0;
+    TLoadLocalizationClass m_texts;
+    datelark::StatusRefresh m_refresh;
+    datelark::PollTimer m_statusPoll;
+    QWidget* m_rowsHost = nullptr;
+    TSendSMSForm* m_sendSmsForm = nullptr;
+};

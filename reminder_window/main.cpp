@@ -1,0 +1,35 @@
+// DLK: the reminder window. Without arguments it counts down and fades; "x" keeps it open; a
+// phone number (or "0") opens the Send SMS dialog alone.
+
+#include "dialogs/msg_box_form.h"
+#include "look/balloon_hints.h"
+#include "reminder_window/reminder_form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer started;
+    started.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK"));
+    datelark::look::installBalloonHints();
+
+    Tf_01 window(app.arguments().mid(1));
+    TMsgBoxForm::createShared(&window);
+    window.show();
+
+    // For the start-up benchmark only: report the time until the window is on screen and leave.
+    if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {
+        QTimer::singleShot(0, &app, [&] {
+            std::printf("shown after %lld ms\n", static_cast<long long>(started.elapsed()));
+            std::fflush(stdout);
+            app.quit();
+        });
+    }
+    return app.exec();
+}

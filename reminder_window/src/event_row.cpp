@@ -1,0 +1,171 @@
+#include "reminder_window/event_row.h"
+
+#include "look/colors.h"
+#include "look/fonts.h"
+#include "look/picture_label.h"
+#include "look/pictures.h"
+#include "model/events.h"
+#include "reminder_window/row_look.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace datelark {
+namespace {
+
+QFont rowFont()
+{
+    return look::faceFont(look::Face::Tahoma, 10, true);
+}
+
+void makeCreamRow(look::Panel* panel)
+{
+    panel->setColor(look::toQColor(look::kCream));
+    panel->setBorder(look::Panel::Border::Grooved);
+    panel->setFixedHeight(EventRow::kHeight);
+    panel->setFont(rowFont());
+}
+
+}  // namespace
+
+EventRow::EventRow(int tag, const TReminderEvent& event, QWidget* parent)
+    : look::Panel(parent), m_tag(tag)
+{
+    setObjectName(QStringLiteral("EventRow%1").arg(tag));
+    setProperty("tag", tag);
+    makeCreamRow(this);
+    setMouseTracking(true);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(4);
+
+    auto* leftBlock = new QWidget(this);
+    leftBlock->setFixedWidth(kLeftBlockWidth);
+    auto* leftLayout = new QVBoxLayout(leftBlock);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(1);
+
+    auto* dateFrame = new look::Panel(leftBlock);
+    dateFrame->setBorder(look::Panel::Border::Grooved);
+    dateFrame->setColor(look::toQColor(dateLabelColor(event.DayBefore)));
+    dateFrame->setFixedSize(kLeftBlockWidth, 22);
+    dateFrame->setObjectName(QStringLiteral("DateFrame%1").arg(tag));
+    m_date = new QLabel(dateLabelText(event), dateFrame);
+    m_date->setObjectName(QStringLiteral("DateLabel%1").arg(tag));
+    m_date->setFont(look::faceFont(look::Face::Tahoma, 8));
+    m_date->setAlignment(Qt::AlignCenter);
+    QPalette datePalette = m_date->palette();
+    datePalette.setColor(QPalette::WindowText, Qt::black);
+    m_date->setPalette(datePalette);
+    auto* dateLayout = new QHBoxLayout(dateFrame);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    dateLayout->addWidget(m_date);
+    leftLayout->addWidget(dateFrame);
+
+    if (!event.EventDate.isEmpty())
+        buildIconStrip(leftBlock, event);
+    leftLayout->addStretch();
+    layout->addWidget(leftBlock);
+
+    m_description = new QLabel(event.EventDescription, this);
+    m_description->setObjectName(QStringLiteral("Description%1").arg(tag));
+    m_description->setFont(rowFont());
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setMouseTracking(true);
+    QPalette palette = m_description->palette();
+    palette.setColor(QPalette::WindowText, look::toQColor(Groups.GetGroupColor(event.EventGroup)));
+    m_description->setPalette(palette);
+    m_description->installEventFilter(this);
+    layout->addWidget(m_description, 1);
+}
+
+void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
+{
+    auto* strip = new QWidget(leftBlock);
+    strip->setObjectName(QStringLiteral("IconStrip%1").arg(m_tag));
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->setSpacing(3);
+
+    m_group = new look::PictureLabel(look::groupIcon(event.GetImageIndex()), strip);
+    m_group->setObjectName(QStringLiteral("GroupImage%1").arg(m_tag));
+    m_group->setCursor(Qt::ArrowCursor);
+    m_group->setToolTip(QStringLiteral("Группа: ") + event.GetGroupName());
+
+    m_status = new look::PictureLabel(strip);
+    m_status->setObjectName(QStringLiteral("StatusImage%1").arg(m_tag));
+    m_status->setProperty("tag", m_tag);
+    m_status->setPicture(look::actionIcon(statusPictureIndex(event.GetSatusImageIndex())));
+    m_status->setToolTip(kHintSmsNotSetUp);
+
+    m_email = new look::PictureLabel(look::actionIcon(0), strip);
+    m_email->setObjectName(QStringLiteral("EmailImage%1").arg(m_tag));
+    m_email->setToolTip(QStringLiteral("Отправить письмо адресату"));
+
+    m_sms = new look::PictureLabel(look::actionIcon(2), strip);
+    m_sms->setObjectName(QStringLiteral("SmsImage%1").arg(m_tag));
+    m_sms->setToolTip(QStringLiteral("Отправить СМС адресату"));
+
+    // The e-mail and SMS pictures light up while the mouse is over them.
+    connect(m_email, &look::PictureLabel::entered, this, [this] { m_email->setPicture(look::actionIcon(1)); });
+    connect(m_email, &look::PictureLabel::left, this, [this] { m_email->setPicture(look::actionIcon(0)); });
+    connect(m_sms, &look::PictureLabel::entered, this, [this] { m_sms->setPicture(look::actionIcon(3)); });
+    connect(m_sms, &look::PictureLabel::left, this, [this] { m_sms->setPicture(look::actionIcon(2)); });
+
+    for (QWidget* picture : {static_cast<QWidget*>(m_group), static_cast<QWidget*>(m_status),
+                             static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_sms)})
+        layout->addWidget(picture);
+    layout->addStretch();
+    leftBlock->layout()->addWidget(strip);
+}
+
+void EventRow::showStatus(int statusIndex)
+{
+    if (!m_status)
+        return;
+    m_status->setPicture(look::actionIcon(statusPictureIndex(statusIndex)));
+    const QString hint = statusPictureHint(statusIndex);
+    if (!hint.isEmpty())
+        m_status->setToolTip(hint);
+    m_status->update();
+}
+
+look::Panel* EventRow::makeEmptyPanel(QWidget* parent)
+{
+    auto* panel = new look::Panel(parent);
+    panel->setObjectName(QStringLiteral("NoEventsPanel"));
+    makeCreamRow(panel);
+    auto* label = new QLabel(QStringLiteral("Нет актуальных событий"), panel);
+    label->setObjectName(QStringLiteral("NoEventsLabel"));
+    label->setFont(rowFont());
+    label->setAlignment(Qt::AlignCenter);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    return panel;
+}
+
+void EventRow::mouseMoveEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseMoved();
+    look::Panel::mouseMoveEvent(event);
+}
+
+bool EventRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_description) {
+        if (event->type() == QEvent::MouseMove)
+            Q_EMIT mouseMoved();
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Q_EMIT descriptionClicked();
+    }
+    return look::Panel::eventFilter(watched, event);
+}
+
+}  // namespace datelark
