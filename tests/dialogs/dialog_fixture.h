@@ -4,6 +4,7 @@
 #include "dialogs/message_box.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
+#include "recording_seams.h"
 #include "service/account_state.h"
 #include "test_paths.h"
 
@@ -14,28 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace datelark::test {
-
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QString& url) override
-    {
-        urls.append(url);
-        return true;
-    }
-    QStringList urls;
-};
-
-class RecordingStarter final : public ProgramStarter {
-public:
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        programs.append(program);
-        lastArguments = arguments;
-        return true;
-    }
-    QStringList programs;
-    QStringList lastArguments;
-};
 
 // An installation of its own for each test: the staged transport library linked in, an empty
 // Data folder, the message box answered by the seam, URL opening and program starts recorded.

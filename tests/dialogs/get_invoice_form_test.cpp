@@ -80,8 +80,9 @@ TEST_F(GetInvoiceFormTest, DoneWaitsForAPick)
 
 TEST_F(GetInvoiceFormTest, InvoiceOpensThePaymentPageAndCloses)
 {
-    ReferenceService service({QStringLiteral("--price"), QStringLiteral("0.75")});
-    ASSERT_TRUE(service.started()) << service.error().toStdString();
+    ReferenceService service;
+    ASSERT_TRUE(service.start({QStringLiteral("--price"), QStringLiteral("0.75")})) << service.errorString().toStdString();
+    service.useForRequests();
     TGetInvoiceForm form;
     form.Price = 0.75;
     form.show();
@@ -90,7 +91,7 @@ TEST_F(GetInvoiceFormTest, InvoiceOpensThePaymentPageAndCloses)
     EXPECT_TRUE(form.Timer5->isActive());
     ASSERT_TRUE(waitForPollEnd(form));
     ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_TRUE(opener.urls[0].startsWith(service.url() + QStringLiteral("/payment/onpay/index4.php?num=")))
+    EXPECT_TRUE(opener.urls[0].startsWith(service.baseUrl() + QStringLiteral("/payment/onpay/index4.php?num=")))
         << opener.urls[0].toStdString();
     const int number = opener.urls[0].section(QLatin1Char('='), -1).toInt();
     EXPECT_GE(number, 1);

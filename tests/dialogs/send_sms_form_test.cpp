@@ -307,9 +307,10 @@ TEST_F(SendSmsFormTest, BalanceFromTheService)
         {"0", "0 СМС", kRedColor},
     };
     for (const Case& c : cases) {
-        ReferenceService service({QStringLiteral("--initial-balance"), QString::fromLatin1(c.balance),
-                                  QStringLiteral("--price"), QStringLiteral("1.5")});
-        ASSERT_TRUE(service.started()) << service.error().toStdString();
+        ReferenceService service;
+        ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QString::fromLatin1(c.balance),
+                                  QStringLiteral("--price"), QStringLiteral("1.5")})) << service.errorString().toStdString();
+        service.useForRequests();
         accountState() = AccountState{};
         TSendSMSForm form;
         ASSERT_TRUE(waitForBalance(form));
@@ -351,8 +352,9 @@ TEST_F(SendSmsFormTest, MissingTransportLibraryIsReported)
 
 TEST_F(SendSmsFormTest, SendConfirmedAndReported)
 {
-    ReferenceService service({QStringLiteral("--initial-balance"), QStringLiteral("25")});
-    ASSERT_TRUE(service.started()) << service.error().toStdString();
+    ReferenceService service;
+    ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("25")})) << service.errorString().toStdString();
+    service.useForRequests();
     TSendSMSForm form;
     ASSERT_TRUE(waitForBalance(form));
     form.show();
@@ -398,8 +400,9 @@ TEST_F(SendSmsFormTest, AnsweringNoSendsNothing)
 TEST_F(SendSmsFormTest, RejectedSendShowsTheErrorAndCloses)
 {
     // The service has no balance for this account although the dialog believes there is.
-    ReferenceService service({QStringLiteral("--initial-balance"), QStringLiteral("0")});
-    ASSERT_TRUE(service.started()) << service.error().toStdString();
+    ReferenceService service;
+    ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("0")})) << service.errorString().toStdString();
+    service.useForRequests();
     TSendSMSForm form;
     ASSERT_TRUE(waitForBalance(form));
     form.show();

@@ -54,6 +54,7 @@ bool ReferenceService::start(const QStringList& extraArguments)
 
 void ReferenceService::stop()
 {
+    restoreServiceUrl();
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.terminate();
@@ -73,9 +74,40 @@ QString ReferenceService::databasePath() const
     return dir_.filePath(QStringLiteral("service.sqlite"));
 }
 
-void ReferenceService::useForRequests() const
+void ReferenceService::useForRequests()
 {
+    if (!overridesUrl_) {
+        hadPreviousUrl_ = qEnvironmentVariableIsSet("DLK_SERVICE_URL");
+        previousUrl_ = qgetenv("DLK_SERVICE_URL");
+        overridesUrl_ = true;
+    }
     qputenv("DLK_SERVICE_URL", baseUrl().toUtf8());
+}
+
+void ReferenceService::restoreServiceUrl()
+{
+    if (!overridesUrl_)
+        return;
+    if (hadPreviousUrl_)
+        qputenv("DLK_SERVICE_URL", previousUrl_);
+    else
+        qunsetenv("DLK_SERVICE_URL");
+    overridesUrl_ = false;
+}
+
+UnreachableService::UnreachableService()
+    : previousUrl_(qgetenv("DLK_SERVICE_URL")), hadPreviousUrl_(qEnvironmentVariableIsSet("DLK_SERVICE_URL"))
+{
+    // Port 1 on loopback: nothing listens there, so a request fails at once.
+    qputenv("DLK_SERVICE_URL", "http://127.0.0.1:1");
+}
+
+UnreachableService::~UnreachableService()
+{
+    if (hadPreviousUrl_)
+        qputenv("DLK_SERVICE_URL", previousUrl_);
+    else
+        qunsetenv("DLK_SERVICE_URL");
 }
 
 }  // namespace datelark::test

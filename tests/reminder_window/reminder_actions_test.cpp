@@ -1,0 +1,224 @@
+// The row actions and the status refresh of the reminder window against the reference service.
+
+#include "reminder_fixture.h"
+
+#include "dialogs/send_sms_form.h"
+#include "look/flat_button.h"
+#include "modal_driver.h"
+#include "service/client_identity.h"
+#include "service/service_request.h"
+#include "service/sms_scheduling.h"
+#include "service/transport.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+
+using namespace datelark;
+using namespace datelark::test;
+
+namespace {
+
+const QString kQueuedHint = QStringLiteral("СМС оповещение запланированно. Отменить?");
+const QString kNoneHint = QStringLiteral("СМС оповещение не запланированно. Запланировать?");
+const QString kSentHint = QStringLiteral("СМС о событии Вам отправлено. Запланировать следующее оповещение?");
+const QString kNotSetUpHint = QStringLiteral("СМС оповещение не настроено. Настроить?");
+
+class ReminderServiceTest : public ReminderWindowTest {
+protected:
+    void SetUp() override
+    {
+        ReminderWindowTest::SetUp();
+        // The service sends what is due by the real clock; the reminders scheduled here lie ahead.
+        Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year() + 1, 3, 10), QTime(12, 0)));
+        ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("20")}))
+            << service.errorString().toStdString();
+        service.useForRequests();
+        writeEvents({
+            QStringLiteral("g|1|10|Дни рождения|clRed|0|"),
+            QStringLiteral("10.03.1980|1|0|Иван|ivan@mail.ru|9021234567||"),
+            QStringLiteral("12.03.1980|1|0|Мария||9157654321||"),
+            QStringLiteral("15.03.1980|1|0|Коля||||"),
+            QStringLiteral("18.03.1980|1|0|Ольга||||"),
+        });
+    }
+
+    // Posts to a script of the service the way the programs do, through the staged transport.
+    QString post(const QString& script, const QStringList& lines)
+    {
+        QString text;
+        for (const QString& line : lines)
+            text += line + QStringLiteral("\r\n");
+        return SendServiceRequest(text, service.baseUrl() + QStringLiteral("/program/dlk/") + script);
+    }
+
+    void confirmPhone()
+    {
+        post(QStringLiteral("dlk_reg.php"), {QStringLiteral("hid=") + GetHid(), QStringLiteral("login="),
+                                             QStringLiteral("ver=3.2016.1201.3")});
+        post(QStringLiteral("dlk_update_phone.php"),
+             {QStringLiteral("hid=") + GetHid(), QStringLiteral("login=9021234567")});
+    }
+
+    void scheduleOnService(const QString& description, const QString& sendTime)
+    {
+        const QString answer = post(QStringLiteral("dlk_add_sch_sms.php"),
+                                    {QStringLiteral("hid=") + GetHid(), QStringLiteral("login="),
+                                     QStringLiteral("passwd="), QStringLiteral("sign=MINDALERT"),
+                                     QStringLiteral("smscnt=1"), QStringLiteral("to=79021234567"),
+                                     QStringLiteral("txt=") + sendTime + QStringLiteral("~Reminder: ") + description
+                                         + QStringLiteral("~1~|")});
+        ASSERT_FALSE(answer.isEmpty());
+    }
+
+    Tf_01& openAndRefresh()
+    {
+        Tf_01& window = open();
+        EXPECT_TRUE(waitForRefresh(window));
+        window.Timer3Timer();
+        return window;
+    }
+
+    ReferenceService service;
+};
+
+}  // namespace
+
+TEST_F(ReminderServiceTest, RefreshDrawsQueuedSentAndUnscheduledReminders)
+{
+    confirmPhone();
+    scheduleOnService(QStringLiteral("Мария"), QStringLiteral("2099-03-12 10:00:00"));
+    scheduleOnService(QStringLiteral("Коля"), QStringLiteral("2000-01-01 10:00:00"));  // due: sent at once
+
+    Tf_01& window = openAndRefresh();
+    EXPECT_FALSE(window.Timer3->isActive());
+    EXPECT_EQ(accountState().confirmedPhone, QStringLiteral("9021234567"));
+    const QList<EventRow*> rows = window.rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(ActualEvents.EventsList[1]->Status, QStringLiteral("В очереди"));
+    EXPECT_FALSE(ActualEvents.EventsList[1]->SID.isEmpty());
+    EXPECT_EQ(ActualEvents.EventsList[2]->Status, QStringLiteral("Отправлено"));
+
+    EXPECT_TRUE(showsPicture(rows[0]->statusPicture(), look::actionIcon(4)));
+    EXPECT_EQ(rows[0]->statusPicture()->toolTip(), kNoneHint);
+    EXPECT_TRUE(showsPicture(rows[1]->statusPicture(), look::actionIcon(5)));
+    EXPECT_EQ(rows[1]->statusPicture()->toolTip(), kQueuedHint);
+    EXPECT_TRUE(showsPicture(rows[2]->statusPicture(), look::actionIcon(6)));
+    EXPECT_EQ(rows[2]->statusPicture()->toolTip(), kSentHint);
+
+    // An error status shows its own picture and keeps the hint it had.
+    ActualEvents.EventsList[3]->Status = QStringLiteral("Ошибка");
+    window.UpdateStatusesInWindow(window.ScrollBox1);
+    EXPECT_TRUE(showsPicture(rows[3]->statusPicture(), look::actionIcon(7)));
+    EXPECT_EQ(rows[3]->statusPicture()->toolTip(), kNoneHint);
+    ActualEvents.EventsList[3]->Status = QStringLiteral("неизвестно");
+    window.UpdateStatusesInWindow(window.ScrollBox1);
+    EXPECT_TRUE(showsPicture(rows[3]->statusPicture(), look::actionIcon(8)));
+}
+
+TEST_F(ReminderServiceTest, AccountWithoutPhoneOffersToSetSmsUp)
+{
+    Tf_01& window = openAndRefresh();
+    EXPECT_TRUE(accountState().confirmedPhone.isEmpty());
+    for (EventRow* row : window.rows())
+        EXPECT_EQ(row->statusPicture()->toolTip(), kNotSetUpHint);
+    window.ScheduleSMSImageClick(window.rows()[0]->statusPicture());
+    EXPECT_EQ(starter.programs, QStringList{installPath(QStringLiteral("/DLK_CC"))});
+    EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
+}
+
+TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
+{
+    writeSettings({QStringLiteral("N=30")});
+    confirmPhone();
+    Tf_01& window = openAndRefresh();
+    EventRow* row = window.rows()[3];
+    const TReminderEventPtr event = ActualEvents.EventsList[3];
+
+    MessageBoxSeam::answerAlways(1);  // "Нет" sends nothing
+    window.ScheduleSMSImageClick(row->statusPicture());
+    EXPECT_FALSE(window.Timer1->isActive());  // stopped before the question
+    EXPECT_TRUE(event->SID.isEmpty());
+
+    MessageBoxSeam::answerAlways(0);  // a new answer starts a new record
+    window.ScheduleSMSImageClick(row->statusPicture());
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::calls()[0].Txt,
+              QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?"));
+    EXPECT_EQ(event->Status, QStringLiteral("В очереди"));
+    EXPECT_FALSE(event->SID.isEmpty());
+    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
+    EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
+
+    // The service now reports it queued under that identifier.
+    window.Timer4Timer();
+    ASSERT_TRUE(waitForRefresh(window));
+    window.Timer3Timer();
+    ASSERT_EQ(ActualEvents.EventsList.size(), 4u);
+    const TReminderEventPtr reloaded = ActualEvents.EventsList[3];
+    EXPECT_EQ(reloaded->Status, QStringLiteral("В очереди"));
+    EXPECT_EQ(reloaded->SID, event->SID);
+
+    row = window.rows()[3];
+    window.ScheduleSMSImageClick(row->statusPicture());
+    EXPECT_EQ(MessageBoxSeam::calls().last().Txt, QStringLiteral("0=Отменить запланированное оповещение?"));
+    EXPECT_TRUE(reloaded->SID.isEmpty());
+    EXPECT_TRUE(reloaded->Status.isEmpty());
+    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
+}
+
+TEST_F(ReminderServiceTest, SendSmsFromARowWritesTheEventsFileAfterAPhoneChange)
+{
+    confirmPhone();
+    Tf_01& window = openAndRefresh();
+    TSendSMSForm* seen = nullptr;
+    QObject::connect(&window, &Tf_01::sendSmsFormOpened, [&seen](TSendSMSForm* form) { seen = form; });
+    whenModalOpens([](QWidget* modal) {
+        auto* form = qobject_cast<TSendSMSForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->RzEdit1->text(), QStringLiteral("9157654321"));
+        form->RzEdit1->setText(QStringLiteral("9161112233"));
+        form->reject();
+    });
+    window.SendSMSImageClick(window.rows()[1]->smsPicture());
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(MessageBoxSeam::calls().last().Txt, QStringLiteral("0=Отправить SMS?"));
+    EXPECT_EQ(ActualEvents.EventsList[1]->Phone, QStringLiteral("9161112233"));
+    const QStringList saved = readTextFile(installPath(QStringLiteral("/Data/events.txt"))).lines;
+    EXPECT_TRUE(saved.contains(QStringLiteral("12.03.1980|1|0|Мария||9161112233||"))) << saved.join(u'\n').toStdString();
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(ReminderServiceTest, StartedWithAPhoneNumberTheProgramIsTheSendSmsLauncher)
+{
+    const struct {
+        const char* argument;
+        const char* phoneField;
+        const char* button;
+    } cases[] = {
+        {"9021234567", "9021234567", "Текст сообщения пуст"},
+        {"0", "", "Адрес отправителя не задан"},
+        {"X", "", "Адрес отправителя не задан"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Tf_01& window = open({QString::fromLatin1(c.argument)});
+        window.show();
+        QString phone;
+        QString button;
+        bool commandLine = false;
+        whenModalOpens([&](QWidget* modal) {
+            auto* form = qobject_cast<TSendSMSForm*>(modal);
+            ASSERT_NE(form, nullptr);
+            phone = form->RzEdit1->text();
+            button = form->RzButton7->text();
+            commandLine = form->commandLineMode();
+            form->reject();
+        });
+        window.FormActivate();
+        EXPECT_EQ(phone, QString::fromUtf8(c.phoneField));
+        EXPECT_EQ(button, QString::fromUtf8(c.button));
+        EXPECT_TRUE(commandLine);
+        EXPECT_EQ(window.alphaBlendValue(), 0);  // invisible behind the dialog
+        EXPECT_FALSE(window.isVisible());         // and the program ends with the dialog
+    }
+}
