@@ -1,9 +1,11 @@
 #include "platform/text_file.h"
+#include "reference_service.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ CompanionRun companion(const QStringList& arguments, const QByteArray& today = {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DLK_TODAY"));
+    environment.remove(QStringLiteral("DLK_SERVICE_URL"));
     if (!today.isEmpty())
         environment.insert(QStringLiteral("DLK_TODAY"), QString::fromLatin1(today));
     process.setProcessEnvironment(environment);
@@ -135,4 +138,59 @@ TEST_F(CompanionTest, CheckReportsLinesNotFullyRead)
     const CompanionRun ok = companion({QStringLiteral("check"), clean});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out, QStringLiteral("1 events, 1 groups\n"));
+}
+
+TEST(CompanionServiceCommands, SmsCountAndClientIdentity)
+{
+    const QString latin159WithCyrillicEnd = QString(158, u'a') + QStringLiteral("ж");
+    const struct {
+        QStringList arguments;
+        const char* out;
+    } cases[] = {
+        {{QStringLiteral("sms-count"), latin159WithCyrillicEnd}, "159 3 67\n"},
+        {{QStringLiteral("sms-count"), QStringLiteral("  Reminder: Ivan's day  ")}, "20 1 160\n"},
+        {{QStringLiteral("sms-count"), QString()}, "0 0 160\n"},
+        {{QStringLiteral("sms-count"), QString(71, u'я')}, "71 2 67\n"},
+        {{QStringLiteral("hid"), QStringLiteral("--serial"), QStringLiteral("0x1234ABCD")}, "46600-43981\n"},
+        {{QStringLiteral("hid"), QStringLiteral("--serial"), QStringLiteral("458752")}, "70000-00000\n"},
+        {{QStringLiteral("hid"), QStringLiteral("--serial"), QStringLiteral("4294967295")}, "65535-65535\n"},
+    };
+    for (const auto& c : cases) {
+        const CompanionRun run = companion(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out)) << c.arguments.join(u' ').toStdString();
+    }
+    const CompanionRun own = companion({QStringLiteral("hid")});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{5}-\\d{5}\\n$")).match(own.out).hasMatch()) << own.out.toStdString();
+    for (const char* bad : {"4294967296", "-1", "0xZZ", ""}) {
+        const CompanionRun run = companion({QStringLiteral("hid"), QStringLiteral("--serial"), QString::fromLatin1(bad)});
+        EXPECT_EQ(run.exitCode, 2) << bad;
+    }
+    EXPECT_EQ(companion({QStringLiteral("sms-count")}).exitCode, 2);
+}
+
+TEST(CompanionServiceCommands, AccountAgainstTheReferenceService)
+{
+    test::ReferenceService service;
+    ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("7"), QStringLiteral("--price"),
+                               QStringLiteral("75.5")}))
+        << service.errorString().toStdString();
+
+    // The installation's own service.cfg names the host.
+    QTemporaryDir dir;
+    const QString install = dir.filePath(QStringLiteral("install"));
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/Config")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(DATELARK_STAGE_DIR "/Dll"), install + QStringLiteral("/Dll")));
+    ASSERT_TRUE(writeTextFileAtomically(install + QStringLiteral("/Config/service.cfg"),
+                                        {QStringLiteral("host=") + service.baseUrl(),
+                                         QStringLiteral("www=") + service.baseUrl()}));
+    const CompanionRun run = companion({QStringLiteral("account"), QStringLiteral("--dir"), install});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("phone=\nbalance=7\nprice=75.5\nemail=\n"));
+
+    service.stop();
+    const CompanionRun down = companion({QStringLiteral("account"), QStringLiteral("--dir"), install});
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_EQ(down.err, QStringLiteral("datelark: no answer from the service\n"));
+    EXPECT_EQ(down.out, QString());
 }
