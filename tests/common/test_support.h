@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <ostream>
 
@@ -28,6 +30,19 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Empties the process-wide lists and pins the clock to the given day at noon.
 void resetModel(const QDate& today = QDate(2026, 3, 10));
+
+// Waits (without asserting on time) until the condition holds; false after a generous deadline.
+template <typename Condition>
+bool eventually(Condition condition, int deadlineMs = 30000)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
 
 // Fills the process-wide lists from events-file lines (UTF-8 here, Windows-1251 on disk).
 void loadLines(const QTemporaryDir& dir, const QStringList& lines);

@@ -2,6 +2,7 @@
 
 #include "service/background_request.h"
 #include "service/poll_timer.h"
+#include "test_support.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,39 +17,26 @@
 namespace datelark {
 namespace {
 
-// Waits (without asserting on time) until the condition holds; false after a generous deadline.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    QDeadlineTimer deadline(30000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::usleep(200);
-    }
-    return true;
-}
-
 TEST(BackgroundRequest, HandsTheResultOverAndSetsTheCode)
 {
     BackgroundRequest<QString> request;
     EXPECT_EQ(request.code(), 0);
     request.start([] { return Outcome<QString>{1, QStringLiteral("done")}; });
-    ASSERT_TRUE(eventually([&] { return request.code() != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.code() != 0; }));
     EXPECT_EQ(request.code(), 1);
     EXPECT_EQ(request.takeResult(), QStringLiteral("done"));
     EXPECT_FALSE(request.takeResult().has_value());  // once
     EXPECT_EQ(request.code(), 1);                    // the code keeps its outcome until the next start
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 0; }));
 }
 
 TEST(BackgroundRequest, AnErrorInTheWorkBecomesTheFailureCode)
 {
     BackgroundRequest<int> request(0, -2);
     request.start([]() -> Outcome<int> { throw std::runtime_error("transport"); });
-    ASSERT_TRUE(eventually([&] { return request.code() != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.code() != 0; }));
     EXPECT_EQ(request.code(), -2);
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 0; }));
 }
 
 TEST(BackgroundRequest, InFlightValueOfItsOwn)
@@ -63,9 +51,9 @@ TEST(BackgroundRequest, InFlightValueOfItsOwn)
     });
     EXPECT_EQ(request.code(), -1);
     release.set_value();
-    ASSERT_TRUE(eventually([&] { return !request.inFlight(); }));
+    ASSERT_TRUE(test::eventually([&] { return !request.inFlight(); }));
     EXPECT_EQ(request.code(), 1);
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 0; }));
 }
 
 // A rebuild starts a newer worker while the older one still waits for the service.
@@ -79,9 +67,9 @@ TEST(BackgroundRequest, AnOlderGenerationFinishingLastIsDropped)
         return Outcome<QString>{-1, QStringLiteral("old")};
     });
     request.start([] { return Outcome<QString>{1, QStringLiteral("new")}; });
-    ASSERT_TRUE(eventually([&] { return request.code() != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.code() != 0; }));
     releaseOld.set_value();
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 0; }));
     EXPECT_EQ(request.code(), 1);
     EXPECT_EQ(request.takeResult(), QStringLiteral("new"));
     EXPECT_EQ(request.generation(), 2u);
@@ -103,11 +91,11 @@ TEST(BackgroundRequest, AnOlderGenerationFinishingFirstLeavesTheNewerInFlight)
         return Outcome<QString>{1, QStringLiteral("new")};
     });
     releaseOld.set_value();
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 1; }));
     EXPECT_EQ(request.code(), 0);
     EXPECT_FALSE(request.takeResult().has_value());
     releaseNew.set_value();
-    ASSERT_TRUE(eventually([&] { return request.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return request.runningWorkers() == 0; }));
     EXPECT_EQ(request.code(), 1);
     EXPECT_EQ(request.takeResult(), QStringLiteral("new"));
 }
@@ -127,7 +115,7 @@ TEST(BackgroundRequest, AWorkerOutlivingItsRequestObjectIsHarmless)
     }
     release.set_value();
     // The hand-over after this goes into the state the worker shares, not into the request object.
-    ASSERT_TRUE(eventually([&] { return finished.load(); }));
+    ASSERT_TRUE(test::eventually([&] { return finished.load(); }));
 }
 
 TEST(PollTimer, GivesUpAtTheTickLimit)
@@ -207,7 +195,7 @@ TEST(PollTimer, TicksOfTheRealTimerReachTheHandler)
             ++waiting;
     });
     poll.start();
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(test::eventually([&] {
         QCoreApplication::processEvents();
         return !poll.isRunning();
     }));

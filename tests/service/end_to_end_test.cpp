@@ -35,18 +35,6 @@ namespace {
 constexpr int kInitialBalance = 20;
 const QString kPhone = QStringLiteral("9021234567");
 
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    QDeadlineTimer deadline(30000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::usleep(500);
-    }
-    return true;
-}
-
 TReminderEventPtr addActualEvent(int daysAhead, const QString& description)
 {
     auto event = std::make_shared<TReminderEvent>();
@@ -252,7 +240,7 @@ TEST_F(EndToEnd, BulkSchedulingOnAWorker)
 
     BackgroundRequest<QString> request;
     request.start(bulkScheduleWork(ScheduleMode::Schedule, walk.batch, accountState().confirmedPhone));
-    ASSERT_TRUE(eventually([&] { return !request.inFlight(); }));
+    ASSERT_TRUE(test::eventually([&] { return !request.inFlight(); }));
     ASSERT_EQ(request.code(), 1);
     const std::optional<QString> answer = request.takeResult();
     ASSERT_TRUE(answer.has_value());
@@ -281,7 +269,7 @@ TEST_F(EndToEnd, StatusRefreshOnAWorkerPolledByTheFormTimer)
     refresh.start();
     poll.start();
     // The ticks come a second apart; here the next one comes once the worker has finished.
-    ASSERT_TRUE(eventually([&] { return refresh.code() != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return refresh.code() != 0; }));
     ASSERT_EQ(poll.tick(refresh.code()), PollTimer::Tick::Finished);
     ASSERT_EQ(refresh.code(), 1);
     ASSERT_TRUE(refresh.apply(accountState(), ActualEvents));
@@ -291,14 +279,14 @@ TEST_F(EndToEnd, StatusRefreshOnAWorkerPolledByTheFormTimer)
     EXPECT_EQ(a->SID, sid);
     EXPECT_TRUE(b->Status.isEmpty());
     EXPECT_FALSE(refresh.apply(accountState(), ActualEvents));  // applied once
-    ASSERT_TRUE(eventually([&] { return refresh.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return refresh.runningWorkers() == 0; }));
 }
 
 // The Control Center's chains, each request on its worker and applied by the form at its outcome.
 TEST_F(EndToEnd, ControlCenterWorkers)
 {
     const auto waitFor = [](const auto& request) {
-        return eventually([&] { return !request.inFlight() && request.runningWorkers() == 0; });
+        return test::eventually([&] { return !request.inFlight() && request.runningWorkers() == 0; });
     };
 
     BackgroundRequest<AccountAnswer> account;
@@ -315,7 +303,7 @@ TEST_F(EndToEnd, ControlCenterWorkers)
 
     startUpdatePhone(kPhone);
     // Nobody waits for the phone worker; the service learns the number soon after.
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(test::eventually([&] {
         return QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter).confirmedPhone == kPhone;
     }));
 
@@ -400,7 +388,7 @@ TEST_F(EndToEnd, ServiceUnreachable)
     PollTimer poll(&timer3, kControlCenterPollInterval, kStatusPollLimit);
     version.start(versionWork(kControlCenterVersion, QString()));
     poll.start();
-    ASSERT_TRUE(eventually([&] { return version.runningWorkers() == 0; }));
+    ASSERT_TRUE(test::eventually([&] { return version.runningWorkers() == 0; }));
     PollTimer::Tick tick = PollTimer::Tick::Waiting;
     while (tick == PollTimer::Tick::Waiting)
         tick = poll.tick(version.code());

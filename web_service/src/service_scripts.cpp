@@ -78,6 +78,16 @@ std::string accountField(const std::string& value)
     return out;
 }
 
+// Fields 1 to 8, which both account answers share: 1 identity, 2 account number, 3 registration
+// date, 4 balance, 5 price, 6 SMS sent, 7 reminders queued, 8 e-mail.
+std::string sharedAccountFields(const Account& account)
+{
+    return account.hid + ":" + std::to_string(account.id) + ":" + formatServiceDate(account.createdAt) + ":"
+           + std::to_string(account.balance) + ":" + formatMoney(account.price) + ":"
+           + std::to_string(account.smsSent) + ":" + std::to_string(account.remindersQueued) + ":"
+           + accountField(account.email);
+}
+
 std::optional<std::int64_t> invoiceNumber(const httplib::Request& request)
 {
     const std::string text = request.get_param_value("num");
@@ -142,15 +152,9 @@ void ServiceScripts::queryAccount(const FormFields& fields, httplib::Response& r
     const auto account = database_.account(*hid, clock_.now());
     if (!account)
         return answerStorageError(response);
-    // 0 tag, 1 identity, 2 account number, 3 registration date, 4 balance, 5 price, 6 SMS sent,
-    // 7 reminders queued, 8 e-mail, 9 account active, 10 latest version, 11 confirmed phone,
-    // 12 confirmation code.
-    answerText(response, "CS2:" + account->hid + ":" + std::to_string(account->id) + ":"
-                   + formatServiceDate(account->createdAt) + ":" + std::to_string(account->balance) + ":"
-                   + formatMoney(account->price) + ":" + std::to_string(account->smsSent) + ":"
-                   + std::to_string(account->remindersQueued) + ":" + accountField(account->email) + ":1:"
-                   + accountField(latestVersion_) + ":" + accountField(account->phone) + ":"
-                   + account->confirmationCode);
+    // Then 9 account active, 10 latest version, 11 confirmed phone, 12 confirmation code.
+    answerText(response, "CS2:" + sharedAccountFields(*account) + ":1:" + accountField(latestVersion_) + ":"
+                             + accountField(account->phone) + ":" + account->confirmationCode);
 }
 
 void ServiceScripts::queryAccountCs1(const FormFields& fields, httplib::Response& response)
@@ -161,10 +165,7 @@ void ServiceScripts::queryAccountCs1(const FormFields& fields, httplib::Response
     const auto account = database_.account(*hid, clock_.now());
     if (!account)
         return answerStorageError(response);
-    answerText(response, "CS1:" + account->hid + ":" + std::to_string(account->id) + ":"
-                   + formatServiceDate(account->createdAt) + ":" + std::to_string(account->balance) + ":"
-                   + formatMoney(account->price) + ":" + std::to_string(account->smsSent) + ":"
-                   + std::to_string(account->remindersQueued) + ":" + accountField(account->email));
+    answerText(response, "CS1:" + sharedAccountFields(*account));
 }
 
 void ServiceScripts::queryLastVersion(const FormFields& fields, httplib::Response& response)
