@@ -4,6 +4,7 @@
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
 #include "reminder_window/reminder_form.h"
+#include "service/background_request.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,5 +32,5 @@ int main(int argc, char** argv)
             app.quit();
         });
     }
-    return app.exec();
+    return datelark::finishProgram(app.exec());
 }

@@ -17,62 +17,176 @@ constexpr char16_t kFieldSeparator = u'|';
 constexpr char16_t kBrokenBar = u'\u00A6';  // stands for "|" inside a text field
 constexpr int kLinesBetweenMessagePumps = 512;
 
-using Fields = QVarLengthArray<QStringView, 8>;
-
-Fields splitFields(QStringView line)
-{
-    Fields fields;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype bar = line.indexOf(kFieldSeparator, start);
-        if (bar < 0) {
-            fields.append(line.sliced(start));
-            return fields;
+// The fields of one record, split at every "|". A record is read either from decoded text or,
+// for a Windows-1251 file, straight from its bytes: "|", CR and LF are ASCII there, so each field
+// is decoded once, into the text it becomes.
+template <typename View>
+class RecordFields final {
+public:
+    explicit RecordFields(View line)
+    {
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype bar = line.indexOf(separator(), start);
+            if (bar < 0) {
+                m_fields.append(line.sliced(start));
+                return;
+            }
+            m_fields.append(line.sliced(start, bar - start));
+            start = bar + 1;
         }
-        fields.append(line.sliced(start, bar - start));
-        start = bar + 1;
     }
-}
 
-bool hasField(const Fields& fields, qsizetype number)
-{
-    return fields.size() >= number;
-}
+    qsizetype size() const { return m_fields.size(); }
+    bool has(qsizetype number) const { return m_fields.size() >= number; }
+    View view(qsizetype number) const { return m_fields[number - 1]; }
 
-QString textField(const Fields& fields, qsizetype number, const QString& absent)
-{
-    return hasField(fields, number) ? fields[number - 1].toString() : absent;
-}
+    QString text(qsizetype number, const QString& absent) const
+    {
+        return has(number) ? toText(view(number)) : absent;
+    }
 
-int numberField(const Fields& fields, qsizetype number)
-{
-    if (!hasField(fields, number))
-        return 0;
-    return readWholeNumber(fields[number - 1]).value_or(0);
-}
+    // A whole number field; absent or unreadable: 0.
+    int number(qsizetype number) const
+    {
+        if (!has(number))
+            return 0;
+        const View field = view(number);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return readWholeNumber(field).value_or(0);
+        } else {
+            constexpr qsizetype kLongestOnStack = 64;
+            if (field.size() > kLongestOnStack)
+                return readWholeNumber(toText(field)).value_or(0);
+            char16_t units[kLongestOnStack];
+            for (qsizetype i = 0; i < field.size(); ++i)
+                units[i] = windows1251Char(static_cast<unsigned char>(field[i]));
+            return readWholeNumber(QStringView(units, field.size())).value_or(0);
+        }
+    }
+
+    static QString toText(View field)
+    {
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return field.toString();
+        } else {
+            if (field.isEmpty())
+                return {};
+            QString text(field.size(), Qt::Uninitialized);
+            QChar* out = text.data();
+            for (qsizetype i = 0; i < field.size(); ++i)
+                out[i] = QChar(windows1251Char(static_cast<unsigned char>(field[i])));
+            return text;
+        }
+    }
+
+    static bool sameText(const QString& text, View field)
+    {
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return text == field;
+        } else {
+            if (text.size() != field.size())
+                return false;
+            for (qsizetype i = 0; i < field.size(); ++i) {
+                if (text[i].unicode() != windows1251Char(static_cast<unsigned char>(field[i])))
+                    return false;
+            }
+            return true;
+        }
+    }
+
+private:
+    static auto separator()
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return QChar(kFieldSeparator);
+        else
+            return '|';
+    }
+
+    QVarLengthArray<View, 8> m_fields;
+};
 
 const QString kLoadingError = QStringLiteral("Loading Error");
 const QString kNoGroupId = QStringLiteral("00");
+
+template <typename View>
+TReminderEventPtr readEvent(View line, const QDate& today, GroupIdTexts* groupIds)
+{
+    const RecordFields<View> fields(line);
+    auto event = std::make_shared<TReminderEvent>();
+    event->EventDate = fields.text(1, QString());
+    event->EventDateNum = event->DateConvOn(today);
+    if (groupIds && fields.has(2))
+        event->EventGroup = groupIds->shared(fields.view(2));
+    else
+        event->EventGroup = fields.text(2, kNoGroupId);
+    event->EventPeriod = fields.number(3);
+    event->EventDescription = fields.text(4, kLoadingError);
+    event->Email = fields.text(5, QString());
+    event->Phone = fields.text(6, QString());
+    event->SID = fields.text(7, QString());
+    return event;
+}
+
+template <typename View>
+TReminderGroupPtr readGroup(View line)
+{
+    const RecordFields<View> fields(line);
+    auto group = std::make_shared<TReminderGroup>();
+    group->GroupId = fields.text(2, kNoGroupId);
+    group->GroupPeriod = fields.number(3);
+    group->GroupName = fields.text(4, kLoadingError);
+    group->GroupColor = fields.has(5) ? textToColor(fields.text(5, QString())).value_or(0) : 0;
+    group->ImageIndex = fields.number(6);
+    return group;
+}
+
+// A line that holds nothing but blanks carries no record. In a Windows-1251 file the blanks are
+// the bytes that decode to white space: tab to CR, the space and the no-break space.
+bool isBlank(QStringView line)
+{
+    return line.trimmed().isEmpty();
+}
+
+bool isBlank(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x20 || (b >= 0x09 && b <= 0x0D) || b == 0xA0;
+    });
+}
+
+bool startsWithByteOrderMark(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
 
 }  // namespace
 
 QList<QStringView> splitRecordFields(QStringView line)
 {
-    const Fields fields = splitFields(line);
-    return QList<QStringView>(fields.begin(), fields.end());
+    const RecordFields<QStringView> fields(line);
+    QList<QStringView> list;
+    for (qsizetype i = 1; i <= fields.size(); ++i)
+        list.append(fields.view(i));
+    return list;
 }
 
-QString GroupIdTexts::shared(QStringView id)
+template <typename View>
+QString GroupIdTexts::shared(View id)
 {
     for (const QString& known : m_ids) {
-        if (known == id)
+        if (RecordFields<View>::sameText(known, id))
             return known;
     }
-    QString text = id.toString();
+    QString text = RecordFields<View>::toText(id);
     if (m_ids.size() < kMaxShared)
         m_ids.append(text);
     return text;
 }
+template QString GroupIdTexts::shared(QStringView);
+template QString GroupIdTexts::shared(QByteArrayView);
 
 bool isGroupLine(QStringView line)
 {
@@ -81,32 +195,12 @@ bool isGroupLine(QStringView line)
 
 TReminderEventPtr readEventLine(QStringView line, const QDate& today, GroupIdTexts* groupIds)
 {
-    const Fields fields = splitFields(line);
-    auto event = std::make_shared<TReminderEvent>();
-    event->EventDate = textField(fields, 1, QString());
-    event->EventDateNum = event->DateConvOn(today);
-    if (groupIds && hasField(fields, 2))
-        event->EventGroup = groupIds->shared(fields[1]);
-    else
-        event->EventGroup = textField(fields, 2, kNoGroupId);
-    event->EventPeriod = numberField(fields, 3);
-    event->EventDescription = textField(fields, 4, kLoadingError);
-    event->Email = textField(fields, 5, QString());
-    event->Phone = textField(fields, 6, QString());
-    event->SID = textField(fields, 7, QString());
-    return event;
+    return readEvent(line, today, groupIds);
 }
 
 TReminderGroupPtr readGroupLine(QStringView line)
 {
-    const Fields fields = splitFields(line);
-    auto group = std::make_shared<TReminderGroup>();
-    group->GroupId = textField(fields, 2, kNoGroupId);
-    group->GroupPeriod = numberField(fields, 3);
-    group->GroupName = textField(fields, 4, kLoadingError);
-    group->GroupColor = hasField(fields, 5) ? textToColor(fields[4].toString()).value_or(0) : 0;
-    group->ImageIndex = numberField(fields, 6);
-    return group;
+    return readGroup(line);
 }
 
 QString fieldText(const QString& text)
@@ -148,30 +242,65 @@ QString groupLine(const TReminderGroup& g)
 
 using namespace datelark;
 
+namespace {
+
+// Calls onLine for every line, whatever ends it (CR LF, LF or CR).
+template <typename View, typename OnLine>
+void forEachRecordLine(View text, OnLine&& onLine)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        onLine(text.sliced(start, i - start));
+        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        onLine(text.sliced(start));
+}
+
+template <typename View>
+void readRecords(View text, const QDate& today, std::vector<TReminderEventPtr>& events,
+                 std::vector<TReminderGroupPtr>& groups)
+{
+    GroupIdTexts groupIds;
+    int sincePump = 0;
+    forEachRecordLine(text, [&](View line) {
+        if (TEvents::ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
+            TEvents::ProcessMessages();
+            sincePump = 0;
+        }
+        // A blank line carries no record; skipping it keeps a later save free of empty events.
+        if (isBlank(line))
+            return;
+        if (line.front() == 'g')
+            groups.push_back(readGroup(line));
+        else
+            events.push_back(readEvent(line, today, &groupIds));
+    });
+}
+
+}  // namespace
+
 int TEvents::LoadEventsAndGroups(const QString& DataBase)
 {
     if (ProcessMessages)
         ProcessMessages();
-    const TextFileText content = readWholeTextFile(DataBase);
+    const std::optional<QByteArray> bytes = readFileBytes(DataBase);
     const QDate today = Clock::today();
 
     std::vector<TReminderEventPtr> events;
     std::vector<TReminderGroupPtr> groups;
-    GroupIdTexts groupIds;
-    int sincePump = 0;
-    forEachLine(content.text, [&](QStringView line) {
-        if (ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
-            ProcessMessages();
-            sincePump = 0;
-        }
-        // A blank line carries no record; skipping it keeps a later save free of empty events.
-        if (line.trimmed().isEmpty())
-            return;
-        if (isGroupLine(line))
-            groups.push_back(readGroupLine(line));
-        else
-            events.push_back(readEventLine(line, today, &groupIds));
-    });
+    if (bytes && !startsWithByteOrderMark(*bytes)) {
+        readRecords(QByteArrayView(*bytes), today, events, groups);
+    } else if (bytes) {
+        const QString text = decodeText(*bytes);
+        readRecords(QStringView(text), today, events, groups);
+    }
     Events.EventsList = std::move(events);
     Groups.GroupsList = std::move(groups);
     return 0;
@@ -179,39 +308,32 @@ int TEvents::LoadEventsAndGroups(const QString& DataBase)
 
 namespace {
 
-bool fitsWindows1251(const TReminderEvent& e)
-{
-    for (const QString* field : {&e.EventDate, &e.EventGroup, &e.EventDescription, &e.Email, &e.Phone, &e.SID}) {
-        if (!datelark::fitsWindows1251(*field))
-            return false;
-    }
-    return true;
-}
-
-bool fitsWindows1251(const TReminderGroup& g)
-{
-    return datelark::fitsWindows1251(g.GroupId) && datelark::fitsWindows1251(g.GroupName);
-}
-
 // Encodes the lines of the events file straight into Windows-1251 bytes, with the same field
 // rules as eventLine() and groupLine(), so that a large file is written without a list of lines.
 class Windows1251Lines final {
 public:
     void text(QStringView field)
     {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + field.size() + 1);
+        char* const begin = m_bytes.data() + at;
+        char* out = begin;
         for (qsizetype i = 0; i < field.size(); ++i) {
             const char16_t c = field[i].unicode();
             if (c == u'\r' || c == u'\n') {
-                m_bytes.append(' ');
+                *out++ = ' ';
                 if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
                     ++i;
             } else if (c == kFieldSeparator) {
-                m_bytes.append(char(windows1251Byte(kBrokenBar)));
+                *out++ = char(windows1251Byte(kBrokenBar));
             } else {
-                m_bytes.append(char(windows1251Byte(c)));
+                const int b = windows1251Byte(c);
+                m_fits = m_fits && b >= 0;
+                *out++ = char(b);
             }
         }
-        m_bytes.append('|');
+        *out++ = '|';
+        m_bytes.resize(at + (out - begin));
     }
     void number(int value)
     {
@@ -220,13 +342,17 @@ public:
     }
     void endLine() { m_bytes.append("\r\n", 2); }
     void reserve(qsizetype size) { m_bytes.reserve(size); }
+    // False once a text held a character that Windows-1251 has no byte for.
+    bool fits() const { return m_fits; }
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
+    bool m_fits = true;
 };
 
-QByteArray windows1251EventsFile()
+// The whole file in Windows-1251; nullopt when some text cannot be written in it.
+std::optional<QByteArray> windows1251EventsFile()
 {
     Windows1251Lines out;
     out.reserve(qsizetype(Events.EventsList.size()) * 80 + 4096);
@@ -251,6 +377,8 @@ QByteArray windows1251EventsFile()
         out.number(g.ImageIndex);
         out.endLine();
     }
+    if (!out.fits())
+        return std::nullopt;
     return out.bytes();
 }
 
@@ -258,12 +386,8 @@ QByteArray windows1251EventsFile()
 
 int TEvents::SaveEventsAndGroups(const QString& DataBase)
 {
-    const bool windows1251 =
-        std::all_of(Events.EventsList.begin(), Events.EventsList.end(), [](const auto& e) { return fitsWindows1251(*e); })
-        && std::all_of(Groups.GroupsList.begin(), Groups.GroupsList.end(),
-                       [](const auto& g) { return fitsWindows1251(*g); });
-    if (windows1251)
-        return writeBytesAtomically(DataBase, windows1251EventsFile()) ? 0 : -1;
+    if (const std::optional<QByteArray> bytes = windows1251EventsFile())
+        return writeBytesAtomically(DataBase, *bytes) ? 0 : -1;
 
     // Text that Windows-1251 cannot hold: the whole file goes out as UTF-8 with a byte-order mark.
     QStringList lines;

@@ -16,17 +16,30 @@ QDate occurrenceIn(const QString& eventDate, int year)
     return dayAndMonthIn(QStringView(eventDate).first(5), year);
 }
 
+// The year of a day; a load asks it for the same day once per event.
+int yearOf(const QDate& day)
+{
+    thread_local QDate lastDay;
+    thread_local int lastYear = 0;
+    if (day != lastDay) {
+        lastDay = day;
+        lastYear = day.year();
+    }
+    return lastYear;
+}
+
 // Next occurrence from today on; invalid when the day and month cannot be read.
 QDate nextOccurrence(const QString& eventDate, const QDate& today)
 {
     if (eventDate.size() <= 4)
         return {};
-    const QDate thisYear = occurrenceIn(eventDate, today.year());
+    const int year = yearOf(today);
+    const QDate thisYear = occurrenceIn(eventDate, year);
     if (!thisYear.isValid())
         return {};
     if (thisYear >= today)
         return thisYear;
-    return occurrenceIn(eventDate, today.year() + 1);
+    return occurrenceIn(eventDate, year + 1);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ struct ClockOverride {
     std::optional<QDate> environmentDay;
 };
 
+// Never destroyed: a worker thread may still read the clock while the program exits.
 ClockOverride& state()
 {
-    static ClockOverride instance;
-    return instance;
+    static auto* instance = new ClockOverride;
+    return *instance;
 }
 
 }  // namespace

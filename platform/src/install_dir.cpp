@@ -8,16 +8,17 @@
 namespace datelark {
 namespace {
 
+// Never destroyed: a worker thread may still ask for a path while the program exits.
 std::mutex& overrideMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 QString& overridePath()
 {
-    static QString path;
-    return path;
+    static auto* path = new QString;
+    return *path;
 }
 
 QString withoutTrailingSeparator(QString directory)

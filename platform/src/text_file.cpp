@@ -63,20 +63,25 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-TextFileText readWholeTextFile(const QString& path)
+std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    TextFileText content;
     if (QFileInfo(path).isDir())
-        return content;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return content;
-    const QByteArray bytes = file.readAll();
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return content;
-    content.readable = true;
-    content.text = decodeText(bytes);
-    return content;
+        return std::nullopt;
+    return bytes;
+}
+
+TextFileText readWholeTextFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return {};
+    return {true, decodeText(*bytes)};
 }
 
 TextFileContent readTextFile(const QString& path)

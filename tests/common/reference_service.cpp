@@ -1,5 +1,6 @@
 #include "reference_service.h"
 
+#include "service/service_address.h"
 #include "test_paths.h"
 
 #include <QDeadlineTimer>
@@ -54,7 +55,10 @@ bool ReferenceService::start(const QStringList& extraArguments)
 
 void ReferenceService::stop()
 {
-    restoreServiceUrl();
+    if (overridesUrl_) {
+        setServiceUrlOverride(QString());
+        overridesUrl_ = false;
+    }
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.terminate();
@@ -76,38 +80,20 @@ QString ReferenceService::databasePath() const
 
 void ReferenceService::useForRequests()
 {
-    if (!overridesUrl_) {
-        hadPreviousUrl_ = qEnvironmentVariableIsSet("DLK_SERVICE_URL");
-        previousUrl_ = qgetenv("DLK_SERVICE_URL");
-        overridesUrl_ = true;
-    }
-    qputenv("DLK_SERVICE_URL", baseUrl().toUtf8());
-}
-
-void ReferenceService::restoreServiceUrl()
-{
-    if (!overridesUrl_)
-        return;
-    if (hadPreviousUrl_)
-        qputenv("DLK_SERVICE_URL", previousUrl_);
-    else
-        qunsetenv("DLK_SERVICE_URL");
-    overridesUrl_ = false;
+    // Not through the environment: worker threads of earlier requests may be reading it.
+    setServiceUrlOverride(baseUrl());
+    overridesUrl_ = true;
 }
 
 UnreachableService::UnreachableService()
-    : previousUrl_(qgetenv("DLK_SERVICE_URL")), hadPreviousUrl_(qEnvironmentVariableIsSet("DLK_SERVICE_URL"))
 {
     // Port 1 on loopback: nothing listens there, so a request fails at once.
-    qputenv("DLK_SERVICE_URL", "http://127.0.0.1:1");
+    setServiceUrlOverride(QStringLiteral("http://127.0.0.1:1"));
 }
 
 UnreachableService::~UnreachableService()
 {
-    if (hadPreviousUrl_)
-        qputenv("DLK_SERVICE_URL", previousUrl_);
-    else
-        qunsetenv("DLK_SERVICE_URL");
+    setServiceUrlOverride(QString());
 }
 
 }  // namespace datelark::test

@@ -27,32 +27,24 @@ public:
     QString databasePath() const;
     QString errorString() const { return error_; }
 
-    // Points the programs' transport at this service (DLK_SERVICE_URL) until it stops.
+    // Points the programs' requests at this service until it stops.
     void useForRequests();
 
 private:
-    void restoreServiceUrl();
-
     bool overridesUrl_ = false;
-    QByteArray previousUrl_;
-    bool hadPreviousUrl_ = false;
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;
     QString error_;
 };
 
-// DLK_SERVICE_URL pointing at a loopback port where nothing listens, for as long as it lives.
+// The programs' requests pointed at a loopback port where nothing listens, for as long as it lives.
 class UnreachableService final {
 public:
     UnreachableService();
     ~UnreachableService();
     UnreachableService(const UnreachableService&) = delete;
     UnreachableService& operator=(const UnreachableService&) = delete;
-
-private:
-    QByteArray previousUrl_;
-    bool hadPreviousUrl_ = false;
 };
 
 }  // namespace datelark::test

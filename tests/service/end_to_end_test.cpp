@@ -76,7 +76,6 @@ protected:
         useRequestTransport(RequestTransport::Library);
         VolumeSerial::setForTesting(std::nullopt);
         InstallDir::reset();
-        qunsetenv("DLK_SERVICE_URL");
     }
 
     // Confirms the phone as the Control Center does: code from the account, SMS with it, then the
@@ -368,8 +367,7 @@ TEST_F(EndToEnd, GadgetTransportRefreshAndScheduling)
 
 TEST_F(EndToEnd, ServiceUnreachable)
 {
-    // Port 1 on loopback: nothing listens there.
-    qputenv("DLK_SERVICE_URL", "http://127.0.0.1:1");
+    test::UnreachableService nowhere;
     accountState().confirmedPhone = kPhone;
     const AccountAnswer answer = QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter);
     EXPECT_EQ(answer.code, -1);

@@ -12,7 +12,9 @@ namespace datelark {
 // The group ids of a file repeat on every event line; events of one group share one text.
 class GroupIdTexts final {
 public:
-    QString shared(QStringView id);
+    // QStringView, or the QByteArrayView of a Windows-1251 field.
+    template <typename View>
+    QString shared(View id);
 
 private:
     static constexpr qsizetype kMaxShared = 64;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace datelark {
 
 // The suite's text files are Windows-1251 on disk. A UTF-8 or UTF-16 byte-order mark is honoured
@@ -20,6 +22,8 @@ struct TextFileText {
     QString text;
 };
 TextFileText readWholeTextFile(const QString& path);
+// The bytes of a file; nullopt when it is missing, a folder or unreadable.
+std::optional<QByteArray> readFileBytes(const QString& path);
 
 // Calls onLine(QStringView) for every line of the text.
 template <typename OnLine>

@@ -16,6 +16,14 @@ namespace datelark {
 // False when no thread could be started (the body has not run).
 bool startWorkerThread(std::function<void()> body);
 
+// Worker threads that have not finished yet.
+int runningWorkerThreads();
+
+// The end of a program's main: returns the exit code when no worker runs; otherwise ends the
+// process at once, since a worker still inside a request would meet its libraries being torn down
+// by a normal exit. Use as: return finishProgram(app.exec());
+int finishProgram(int exitCode);
+
 // What a worker hands to the user-interface thread: its completion code and its parsed answer.
 template <typename Result>
 struct Outcome {

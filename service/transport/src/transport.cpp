@@ -22,10 +22,11 @@ struct BindingCache {
     QHash<QString, SendRequestFunction> entries;
 };
 
+// Never destroyed: a worker thread may still be sending while the program exits.
 BindingCache& bindingCache()
 {
-    static BindingCache cache;
-    return cache;
+    static auto* cache = new BindingCache;
+    return *cache;
 }
 
 struct Bound {

@@ -13,6 +13,11 @@ enum class HostForm { Bare, Www };
 // installation. Empty when not configured.
 QString serviceBaseUrl(HostForm form);
 
+// A base URL that wins over DLK_SERVICE_URL and the configuration, for tools and tests that point
+// a running process at another service without touching its environment (which worker threads
+// read while they connect). Empty text removes it. Thread-safe.
+void setServiceUrlOverride(const QString& baseUrl);
+
 // Base URL + path ("/program/dlk/dlk_reg.php"); empty when the service is not configured.
 QString serviceUrl(HostForm form, const QString& path);
 
