@@ -30,14 +30,22 @@ const std::string* required(const FormFields& fields, const std::string& name, h
     return nullptr;
 }
 
-const std::string* requiredHid(const FormFields& fields, httplib::Response& response)
+// A required field whose value must also pass a check; a refusal names the problem.
+template <typename Check>
+const std::string* requiredValid(const FormFields& fields, const std::string& name, Check check,
+                                 const char* problem, httplib::Response& response)
 {
-    const std::string* hid = required(fields, "hid", response);
-    if (hid && !isValidHid(*hid)) {
-        answerError(response, 400, "hid is not five digits, a dash and five digits");
+    const std::string* value = required(fields, name, response);
+    if (value && !check(*value)) {
+        answerError(response, 400, name + " is not " + problem);
         return nullptr;
     }
-    return hid;
+    return value;
+}
+
+const std::string* requiredHid(const FormFields& fields, httplib::Response& response)
+{
+    return requiredValid(fields, "hid", isValidHid, "five digits, a dash and five digits", response);
 }
 
 std::optional<std::int64_t> requiredCount(const FormFields& fields, httplib::Response& response)
@@ -56,12 +64,7 @@ std::optional<std::int64_t> requiredCount(const FormFields& fields, httplib::Res
 // "to" carries "7" and the national number; the service keeps it as sent.
 const std::string* requiredRecipient(const FormFields& fields, httplib::Response& response)
 {
-    const std::string* to = required(fields, "to", response);
-    if (to && !isPhoneNumber(*to)) {
-        answerError(response, 400, "to is not a phone number");
-        return nullptr;
-    }
-    return to;
+    return requiredValid(fields, "to", isPhoneNumber, "a phone number", response);
 }
 
 void answerStorageError(httplib::Response& response) { answerError(response, 500, "storage failure"); }
