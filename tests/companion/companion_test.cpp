@@ -1,3 +1,5 @@
+#include "model/events.h"
+#include "platform/clock.h"
 #include "platform/text_file.h"
 #include "reference_service.h"
 #include "test_support.h"
@@ -5,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -193,4 +196,48 @@ TEST(CompanionServiceCommands, AccountAgainstTheReferenceService)
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_EQ(down.err, QStringLiteral("datelark: no answer from the service\n"));
     EXPECT_EQ(down.out, QString());
+}
+
+// For generated files and days, the companion lists exactly what the event store selects.
+TEST(CompanionUpcoming, ListsExactlyTheActualEventsOfAnyFileAndDay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("events.txt"));
+    QRandomGenerator random(2026);
+    std::size_t listed = 0;
+    for (int round = 0; round < 5; ++round) {
+        QStringList lines;
+        for (int g = 1; g <= 4; ++g)
+            lines << QStringLiteral("g|%1|%2|Группа %1|clRed|%1|").arg(g).arg(random.bounded(0, 15));
+        for (int i = 0; i < 300; ++i) {
+            const QDate date = QDate(1980, 1, 1).addDays(random.bounded(366 * 3));
+            lines << QStringLiteral("%1|%2|%3|Событие %4 ё|||%5|")
+                         .arg(date.toString(QStringLiteral("dd.MM.yyyy")))
+                         .arg(random.bounded(1, 6))
+                         .arg(random.bounded(3) == 0 ? random.bounded(-2, 20) : 0)
+                         .arg(i)
+                         .arg(random.bounded(2) ? QStringLiteral("42") : QString());
+        }
+        ASSERT_TRUE(writeTextFileAtomically(path, lines));
+        for (int d = 0; d < 5; ++d) {
+            const QDate day = QDate(2026, 1, 1).addDays(random.bounded(365));
+            test::resetModel(day);
+            ASSERT_EQ(Events.LoadEventsAndGroups(path), 0);
+            Events.SortEvents(0);
+            isEvent();
+            listed += ActualEvents.EventsList.size();
+            QString expected;
+            for (const auto& e : ActualEvents.EventsList)
+                expected += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                                .arg(e->DayBefore)
+                                .arg(e->EventDate, e->EventGroup, e->GetGroupName(), e->EventDescription);
+            const CompanionRun run = companion({QStringLiteral("upcoming"), QStringLiteral("--file"), path,
+                                                QStringLiteral("--date"), day.toString(Qt::ISODate),
+                                                QStringLiteral("--tsv")});
+            ASSERT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out, expected) << "round " << round << " day " << day.toString(Qt::ISODate).toStdString();
+        }
+    }
+    EXPECT_GT(listed, 20u);  // the days drawn do show events
+    Clock::reset();
 }
