@@ -54,7 +54,7 @@ FooterStrip::FooterStrip(QWidget* parent)
     const int line = QFontMetrics(footerFont()).height() / 2;
     setTopLineOffset(line);
     m_buttons = new QHBoxLayout(this);
-    m_buttons->setContentsMargins(4, line + 4, 4, 4);
+    m_buttons->setContentsMargins(4, line + 2, 4, 3);
     m_buttons->setSpacing(4);
     m_buttons->addStretch(1);
 }
