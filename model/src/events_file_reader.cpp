@@ -73,13 +73,7 @@ public:
         if constexpr (std::is_same_v<View, QStringView>) {
             return field.toString();
         } else {
-            if (field.isEmpty())
-                return {};
-            QString text(field.size(), Qt::Uninitialized);
-            QChar* out = text.data();
-            for (qsizetype i = 0; i < field.size(); ++i)
-                out[i] = QChar(windows1251Char(static_cast<unsigned char>(field[i])));
-            return text;
+            return field.isEmpty() ? QString() : decodeWindows1251(field);
         }
     }
 
@@ -212,32 +206,13 @@ using namespace datelark;
 
 namespace {
 
-// Calls onLine for every line, whatever ends it (CR LF, LF or CR).
-template <typename View, typename OnLine>
-void forEachRecordLine(View text, OnLine&& onLine)
-{
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        onLine(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        onLine(text.sliced(start));
-}
-
 template <typename View>
 void readRecords(View text, const QDate& today, std::vector<TReminderEventPtr>& events,
                  std::vector<TReminderGroupPtr>& groups)
 {
     GroupIdTexts groupIds;
     int sincePump = 0;
-    forEachRecordLine(text, [&](View line) {
+    forEachLine(text, [&](View line) {
         if (TEvents::ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
             TEvents::ProcessMessages();
             sincePump = 0;

@@ -10,7 +10,7 @@
 
 namespace datelark {
 
-QString decodeWindows1251(const QByteArray& bytes)
+QString decodeWindows1251(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -59,7 +59,7 @@ QString decodeText(const QByteArray& bytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    forEachLine(QStringView(text), [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

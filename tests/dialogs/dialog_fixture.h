@@ -5,6 +5,7 @@
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "recording_seams.h"
+#include "temporary_installation.h"
 #include "service/account_state.h"
 #include "test_paths.h"
 
@@ -22,11 +23,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_install.isValid());
-        QDir root(m_install.path());
-        ASSERT_TRUE(root.mkpath(QStringLiteral("Data")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(DATELARK_STAGE_DIR "/Dll"), root.filePath(QStringLiteral("Dll"))));
-        InstallDir::set(m_install.path());
+        ASSERT_TRUE(m_install.ready());
         ApplicationInfo::set(QStringLiteral("Datelark 3.2016.1201.3"), QStringLiteral("3.2016.1201.3"));
         MessageBoxSeam::answerAlways(0);
         UrlOpener::setInstance(&opener);
@@ -39,18 +36,17 @@ protected:
         MessageBoxSeam::reset();
         UrlOpener::setInstance(nullptr);
         ProgramStarter::setInstance(nullptr);
-        InstallDir::reset();
         ApplicationInfo::reset();
         accountState() = AccountState{};
     }
 
-    QString installFile(const QString& relative) const { return m_install.path() + relative; }
+    QString installFile(const QString& relative) const { return m_install.file(relative); }
 
     RecordingUrlOpener opener;
     RecordingStarter starter;
 
 private:
-    QTemporaryDir m_install;
+    TemporaryInstallation m_install;
 };
 
 }  // namespace datelark::test

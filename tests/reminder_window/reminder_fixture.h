@@ -9,6 +9,7 @@
 #include "platform/install_dir.h"
 #include "platform/text_file.h"
 #include "recording_seams.h"
+#include "temporary_installation.h"
 #include "reference_service.h"
 #include "reminder_window/event_row.h"
 #include "reminder_window/reminder_form.h"
@@ -33,11 +34,7 @@ class ReminderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_install.isValid());
-        QDir root(m_install.path());
-        ASSERT_TRUE(root.mkpath(QStringLiteral("Data")) && root.mkpath(QStringLiteral("Config")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(DATELARK_STAGE_DIR "/Dll"), root.filePath(QStringLiteral("Dll"))));
-        InstallDir::set(m_install.path());
+        ASSERT_TRUE(m_install.ready());
         resetModel(QDate(2026, 3, 10));
         MessageBoxSeam::answerAlways(0);
         PlainMessageSeam::record();
@@ -54,7 +51,6 @@ protected:
         PlainMessageSeam::reset();
         UrlOpener::setInstance(nullptr);
         ProgramStarter::setInstance(nullptr);
-        InstallDir::reset();
         ApplicationInfo::reset();
         Clock::reset();
         accountState() = AccountState{};
@@ -62,11 +58,11 @@ protected:
 
     void writeFile(const QString& relative, const QStringList& lines)
     {
-        ASSERT_TRUE(writeTextFileAtomically(m_install.path() + relative, lines));
+        ASSERT_TRUE(writeTextFileAtomically(m_install.file(relative), lines));
     }
     void writeEvents(const QStringList& lines) { writeFile(QStringLiteral("/Data/events.txt"), lines); }
     void writeSettings(const QStringList& lines) { writeFile(QStringLiteral("/Config/default.cfg"), lines); }
-    QString installPath(const QString& relative) const { return m_install.path() + relative; }
+    QString installPath(const QString& relative) const { return m_install.file(relative); }
 
     Tf_01& open(const QStringList& arguments = {})
     {
@@ -91,7 +87,7 @@ protected:
     RecordingStarter starter;
 
 private:
-    QTemporaryDir m_install;
+    TemporaryInstallation m_install;
     std::unique_ptr<Tf_01> m_window;
 };
 

@@ -25,18 +25,19 @@ TextFileText readWholeTextFile(const QString& path);
 // The bytes of a file; nullopt when it is missing, a folder or unreadable.
 std::optional<QByteArray> readFileBytes(const QString& path);
 
-// Calls onLine(QStringView) for every line of the text.
-template <typename OnLine>
-void forEachLine(QStringView text, OnLine&& onLine)
+// Calls onLine for every line of the text (a QStringView, or the QByteArrayView of bytes in which
+// CR and LF are ASCII), whatever ends it: CR LF, LF or CR.
+template <typename View, typename OnLine>
+void forEachLine(View text, OnLine&& onLine)
 {
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n')
+        const auto c = text[i];
+        if (c != '\r' && c != '\n')
             continue;
         onLine(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
@@ -49,7 +50,7 @@ QStringList splitLines(const QString& text);
 // True when every character has a Windows-1251 byte.
 bool fitsWindows1251(const QString& text);
 QByteArray encodeWindows1251(const QString& text);
-QString decodeWindows1251(const QByteArray& bytes);
+QString decodeWindows1251(QByteArrayView bytes);
 
 enum class TextEncoding { Windows1251, Utf8WithBom };
 
