@@ -1,5 +1,6 @@
 #include "command.h"
 
+#include "model/actual_events_scan.h"
 #include "model/events.h"
 #include "platform/clock.h"
 #include "platform/install_dir.h"
@@ -75,11 +76,10 @@ int runUpcoming(Arguments arguments)
         eventsPath = InstallDir::file(kEventsFile);
     }
 
-    // The reminder window reads the file only when it exists; so does this.
+    // The reminder window reads the file only when it exists; so does this. Only the actual
+    // events are built: a listing never writes the file back.
     if (QFileInfo::exists(eventsPath))
-        Events.LoadEventsAndGroups(eventsPath);
-    Events.SortEvents(0);
-    isEvent();
+        ActualEvents.EventsList = scanActualEvents(eventsPath, Clock::today()).actual;
 
     QString out;
     for (const auto& event : ActualEvents.EventsList)

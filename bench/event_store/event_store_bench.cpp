@@ -6,6 +6,7 @@
 //       --benchmark_report_aggregates_only=true
 
 #include "events_file_generator.h"
+#include "scale_files.h"
 
 #include "model/events.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -43,6 +46,62 @@ void LoadSortSelect(benchmark::State& state)
     state.counters["actual"] = double(ActualEvents.EventsList.size());
 }
 
+QString twelveGroupFile(int eventCount)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("twelve-%1.txt").arg(eventCount));
+    if (!QFile::exists(path))
+        datelark::bench::writeTwelveGroupFiles(path, eventCount, QString());
+    return path;
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// Loading into the full event store, as the Control Center does, with the heap the store holds
+// afterwards.
+void LoadStore(benchmark::State& state)
+{
+    const QString path = twelveGroupFile(int(state.range(0)));
+    std::size_t storeBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ActualEvents.Init();
+        Events.Init();
+        Groups.Init();
+        const std::size_t before = heapInUse();
+        state.ResumeTiming();
+        Events.LoadEventsAndGroups(path);
+        benchmark::DoNotOptimize(Events.EventsList.size());
+        state.PauseTiming();
+        storeBytes = heapInUse() - before;
+        state.ResumeTiming();
+    }
+    state.counters["store_MB"] = double(storeBytes) / (1024.0 * 1024.0);
+}
+
+// 20,000 events, each in a group of its own: the group lookups of the actual-events selection.
+void ManyGroupsSelect(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("groups.txt"));
+    if (!QFile::exists(path))
+        datelark::bench::writeOneGroupPerEventFile(path, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ActualEvents.Init();
+        Events.Init();
+        Groups.Init();
+        state.ResumeTiming();
+        Events.LoadEventsAndGroups(path);
+        Events.SortEvents(0);
+        isEvent();
+        benchmark::DoNotOptimize(ActualEvents.EventsList.size());
+    }
+}
+
 void Save(benchmark::State& state)
 {
     Events.LoadEventsAndGroups(generatedFile(int(state.range(0))));
@@ -53,6 +112,8 @@ void Save(benchmark::State& state)
 }
 
 BENCHMARK(LoadSortSelect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadStore)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyGroupsSelect)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

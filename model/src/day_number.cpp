@@ -77,4 +77,34 @@ QDate readDayFirstDate(QStringView text)
     return validDate(year, month, day);
 }
 
+namespace {
+
+// The year of a day; a load asks it for the same day once per event.
+int yearOf(const QDate& day)
+{
+    thread_local QDate lastDay;
+    thread_local int lastYear = 0;
+    if (day != lastDay) {
+        lastDay = day;
+        lastYear = day.year();
+    }
+    return lastYear;
+}
+
+}  // namespace
+
+QDate nextOccurrence(QStringView eventDate, const QDate& today)
+{
+    if (eventDate.size() <= 4)
+        return {};
+    const QStringView dayAndMonth = eventDate.first(5);
+    const int year = yearOf(today);
+    const QDate thisYear = dayAndMonthIn(dayAndMonth, year);
+    if (!thisYear.isValid())
+        return {};
+    if (thisYear >= today)
+        return thisYear;
+    return dayAndMonthIn(dayAndMonth, year + 1);
+}
+
 }  // namespace datelark

@@ -1,9 +1,11 @@
 #include "model/events.h"
 
 #include "model/day_number.h"
+#include "model/group_lookup.h"
 #include "platform/clock.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 
@@ -117,40 +119,48 @@ int TGroups::IndexOf(const TReminderGroup& RE) const
     return -1;
 }
 
+namespace {
+
+datelark::GroupLookup& groupLookup()
+{
+    static datelark::GroupLookup lookup;
+    return lookup;
+}
+
+}  // namespace
+
+int TGroups::IndexOfId(const QString& tmpId)
+{
+    return groupLookup().firstWithId(Groups.GroupsList, tmpId);
+}
+
+int TGroups::IndexOfName(const QString& tmpName)
+{
+    return groupLookup().firstWithName(Groups.GroupsList, tmpName);
+}
+
 QString TGroups::GetGroupName(const QString& tmpId) const
 {
-    for (const auto& group : Groups.GroupsList) {
-        if (group->GroupId == tmpId)
-            return group->GroupName;
-    }
-    return {};
+    const int i = IndexOfId(tmpId);
+    return i < 0 ? QString() : Groups.GroupsList[std::size_t(i)]->GroupName;
 }
 
 QString TGroups::GetGroupId(const QString& tmpName) const
 {
-    for (const auto& group : Groups.GroupsList) {
-        if (group->GroupName == tmpName)
-            return group->GroupId;
-    }
-    return {};
+    const int i = IndexOfName(tmpName);
+    return i < 0 ? QString() : Groups.GroupsList[std::size_t(i)]->GroupId;
 }
 
 int TGroups::GetGroupPeriod(const QString& tmpName) const
 {
-    for (const auto& group : Groups.GroupsList) {
-        if (group->GroupName == tmpName)
-            return group->GroupPeriod;
-    }
-    return 0;
+    const int i = IndexOfName(tmpName);
+    return i < 0 ? 0 : Groups.GroupsList[std::size_t(i)]->GroupPeriod;
 }
 
 std::uint32_t TGroups::GetGroupColor(const QString& tmpId) const
 {
-    for (const auto& group : Groups.GroupsList) {
-        if (group->GroupId == tmpId)
-            return group->GroupColor;
-    }
-    return 0;
+    const int i = IndexOfId(tmpId);
+    return i < 0 ? 0 : Groups.GroupsList[std::size_t(i)]->GroupColor;
 }
 
 QString TGroups::GetNewId()
@@ -165,22 +175,22 @@ QString TGroups::GetNewId()
 void isEventOn(int todayNum)
 {
     ActualEvents.EventsList.clear();
-    // The group period is found through the group's name, once per group id: a file has few groups
-    // and many events, and the events of one group share one id text after a load.
-    std::vector<std::pair<QString, int>> groupPeriods;
-    const auto groupPeriodOf = [&groupPeriods](const QString& groupId) {
-        for (const auto& [id, period] : groupPeriods) {
-            if (id.constData() == groupId.constData() && id.size() == groupId.size())
-                return period;
-        }
-        for (const auto& [id, period] : groupPeriods) {
-            if (id == groupId)
-                return period;
-        }
-        const int period = Groups.GetGroupPeriod(Groups.GetGroupName(groupId));
-        if (groupPeriods.size() < 256)
-            groupPeriods.emplace_back(groupId, period);
-        return period;
+    // The group period is found through the group's name, once per group id: the events of one
+    // group share one id text after a load, so the last id asked is usually the next one asked.
+    QHash<QString, int> groupPeriods;
+    QString lastId;
+    int lastPeriod = 0;
+    bool haveLast = false;
+    const auto groupPeriodOf = [&](const QString& groupId) {
+        if (haveLast && groupId.constData() == lastId.constData() && groupId.size() == lastId.size())
+            return lastPeriod;
+        auto known = groupPeriods.constFind(groupId);
+        if (known == groupPeriods.cend())
+            known = groupPeriods.insert(groupId, Groups.GetGroupPeriod(Groups.GetGroupName(groupId)));
+        lastId = groupId;
+        lastPeriod = *known;
+        haveLast = true;
+        return lastPeriod;
     };
     for (const auto& event : Events.EventsList) {
         const int d = event->EventDateNum;

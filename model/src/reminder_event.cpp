@@ -7,43 +7,6 @@
 
 using namespace datelark;
 
-namespace {
-
-// The event's day and month (its first five characters) in the given year, or an invalid date
-// when unreadable.
-QDate occurrenceIn(const QString& eventDate, int year)
-{
-    return dayAndMonthIn(QStringView(eventDate).first(5), year);
-}
-
-// The year of a day; a load asks it for the same day once per event.
-int yearOf(const QDate& day)
-{
-    thread_local QDate lastDay;
-    thread_local int lastYear = 0;
-    if (day != lastDay) {
-        lastDay = day;
-        lastYear = day.year();
-    }
-    return lastYear;
-}
-
-// Next occurrence from today on; invalid when the day and month cannot be read.
-QDate nextOccurrence(const QString& eventDate, const QDate& today)
-{
-    if (eventDate.size() <= 4)
-        return {};
-    const int year = yearOf(today);
-    const QDate thisYear = occurrenceIn(eventDate, year);
-    if (!thisYear.isValid())
-        return {};
-    if (thisYear >= today)
-        return thisYear;
-    return occurrenceIn(eventDate, year + 1);
-}
-
-}  // namespace
-
 int TReminderEvent::DateConv() const
 {
     return DateConvOn(Clock::today());
@@ -66,11 +29,8 @@ QString TReminderEvent::DateConvForSMSSched() const
 
 TReminderGroup* TReminderEvent::GetGroup() const
 {
-    for (const auto& group : Groups.GroupsList) {
-        if (group->GroupId == EventGroup)
-            return group.get();
-    }
-    return nullptr;
+    const int i = TGroups::IndexOfId(EventGroup);
+    return i < 0 ? nullptr : Groups.GroupsList[std::size_t(i)].get();
 }
 
 QString TReminderEvent::GetGroupName() const

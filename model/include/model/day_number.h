@@ -17,4 +17,8 @@ QDate readDayFirstDate(QStringView text);
 // The date that "DD.MM" + "." + year denotes, read the same way, without building the text.
 QDate dayAndMonthIn(QStringView dayAndMonth, int year);
 
+// Next occurrence, from the given day on, of an event's date text: its first five characters are
+// the day and month. Invalid when the text is shorter than five characters or unreadable.
+QDate nextOccurrence(QStringView eventDate, const QDate& today);
+
 }  // namespace datelark

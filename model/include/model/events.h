@@ -55,6 +55,11 @@ public:
     std::uint32_t GetGroupColor(const QString& tmpId) const;
     static QString GetNewId();
     int ShowGroups(TReportList& tmpList);
+
+    // Position in Groups of the first group with this id / name, or -1. An index built from the
+    // list answers, so a file of many groups costs no walk per event (user-interface thread only).
+    static int IndexOfId(const QString& tmpId);
+    static int IndexOfName(const QString& tmpName);
 };
 
 // The process-wide lists of each program.
