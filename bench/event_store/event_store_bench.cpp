@@ -71,6 +71,9 @@ void LoadStore(benchmark::State& state)
         ActualEvents.Init();
         Events.Init();
         Groups.Init();
+        // The freed lists are merged back here, not inside the next load: a program loads once
+        // into fresh memory.
+        malloc_trim(0);
         const std::size_t before = heapInUse();
         state.ResumeTiming();
         Events.LoadEventsAndGroups(path);
