@@ -173,9 +173,8 @@ void Tf_01::buildWindow()
 
     const QString eventsPath = InstallDir::file(kEventsFile);
     if (QFileInfo::exists(eventsPath) && Events.LoadEventsAndGroups(eventsPath) == -1) {
-        ++m_modalDepth;
+        ModalScope modal(*this);
         ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), m_localizationPath));
-        --m_modalDepth;
     }
 
     ApplicationInfo::set(QStringLiteral("Datelark ") + m_version, m_version);
@@ -196,6 +195,7 @@ void Tf_01::buildWindow()
     setCountdownCaption();
     clearRows();
     addRows();
+    Q_EMIT rowsRebuilt();
 }
 
 void Tf_01::setCountdownCaption()
@@ -298,6 +298,13 @@ void Tf_01::Timer3Timer()
 
 void Tf_01::Timer4Timer()
 {
+    // A question or dialog of a row still holds on to its event: rebuilding the rows under it
+    // would pull them away. The rebuild runs once the last one has closed.
+    if (modalOpen()) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
     ScrollBox1->hide();
     buildWindow();
     ScrollBox1->show();
@@ -354,15 +361,32 @@ void Tf_01::PanelMouseMove()
 
 int Tf_01::MMessageBox(int T, int BT, const QString& Txt)
 {
-    ++m_modalDepth;
-    const int result = ::MMessageBox(T, BT, Txt);
-    --m_modalDepth;
-    return result;
+    ModalScope modal(*this);
+    return ::MMessageBox(T, BT, Txt);
 }
 
 bool Tf_01::modalOpen() const
 {
     return m_modalDepth > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void Tf_01::modalClosed()
+{
+    // Run after the handler that opened the modal has finished with its rows.
+    if (--m_modalDepth == 0 && m_rebuildPending)
+        QTimer::singleShot(0, this, &Tf_01::runPendingRebuild);
+}
+
+void Tf_01::runPendingRebuild()
+{
+    if (!m_rebuildPending || m_modalDepth > 0)
+        return;
+    if (QApplication::activeModalWidget()) {
+        // A modal that is not the window's own (none is expected): look again shortly.
+        QTimer::singleShot(100, this, &Tf_01::runPendingRebuild);
+        return;
+    }
+    Timer4Timer();
 }
 
 void Tf_01::setOpacity(int alpha)
