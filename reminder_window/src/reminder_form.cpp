@@ -180,7 +180,7 @@ void Tf_01::buildWindow()
     ApplicationInfo::set(QStringLiteral("Datelark ") + m_version, m_version);
 
     Timer1->setInterval(m_remainingTime);
-    if (m_remainingTime != 0) {
+    if (m_remainingTime != 0 && !isSendSmsLauncher()) {
         m_fading = false;
         setOpacity(kInitialOpacity);
         Timer1->start();
@@ -246,6 +246,19 @@ void Tf_01::FormActivate()
     LoadParams();
 }
 
+bool Tf_01::isSendSmsLauncher() const
+{
+    return !m_arguments.isEmpty() && m_arguments.first() != u"x";
+}
+
+void Tf_01::start()
+{
+    if (isSendSmsLauncher())
+        QTimer::singleShot(0, this, &Tf_01::FormActivate);
+    else
+        show();
+}
+
 void Tf_01::LoadParams()
 {
     if (m_arguments.isEmpty())
@@ -260,6 +273,7 @@ void Tf_01::LoadParams()
     Timer2->stop();
     openSendSmsForm(nullptr, first == u"0" ? QString() : first, true);
     close();
+    Q_EMIT sendSmsLauncherFinished();
 }
 
 void Tf_01::Timer1Timer()

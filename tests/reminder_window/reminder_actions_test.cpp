@@ -349,3 +349,42 @@ TEST_F(ReminderServiceTest, RebuildsFallingDueUnderSeveralModalsRunOnceAfterTheL
     QTest::qWait(50);
     EXPECT_EQ(builds, 1);
 }
+
+TEST_F(ReminderServiceTest, LauncherModeNeverShowsTheReminderWindow)
+{
+    writeSettings({QStringLiteral("N=5")});
+    const struct {
+        const char* argument;
+        bool launcher;
+    } cases[] = {{"9021234567", true}, {"0", true}, {"X", true}, {"x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Tf_01& window = open({QString::fromLatin1(c.argument)});
+        EXPECT_EQ(window.isSendSmsLauncher(), c.launcher);
+        bool finished = false;
+        QObject::connect(&window, &Tf_01::sendSmsLauncherFinished, [&finished] { finished = true; });
+        bool visibleInside = true;
+        bool dialogOpened = false;
+        auto armed = whenModalOpens([&](QWidget* modal) {
+            auto* form = qobject_cast<TSendSMSForm*>(modal);
+            ASSERT_NE(form, nullptr);
+            dialogOpened = true;
+            // A refresh and the other timers inside the dialog leave the window hidden too.
+            fireTimersInside(window, form);
+            visibleInside = window.isVisible();
+            form->reject();
+        });
+        window.start();
+        if (!c.launcher) {
+            *armed = false;
+            EXPECT_TRUE(window.isVisible());
+            continue;
+        }
+        for (int i = 0; i < 300 && !finished; ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(dialogOpened);
+        EXPECT_FALSE(visibleInside);
+        EXPECT_TRUE(finished);
+        EXPECT_FALSE(window.isVisible());
+    }
+}

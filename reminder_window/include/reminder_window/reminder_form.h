@@ -63,6 +63,12 @@ public:
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
 
+    // Started with a phone number (or "0"): the program is only the launcher of the Send SMS dialog,
+    // and the reminder window itself never appears.
+    bool isSendSmsLauncher() const;
+    // Shows the window, or in launcher mode opens the Send SMS dialog alone.
+    void start();
+
     // Question and notice boxes of this window.
     int MMessageBox(int T, int BT, const QString& Txt);
 
@@ -90,6 +96,8 @@ Q_SIGNALS:
     void sendSmsFormOpened(TSendSMSForm* form);
     // The rows were built anew (at start and by a refresh).
     void rowsRebuilt();
+    // Launcher mode: the Send SMS dialog has closed and the program ends.
+    void sendSmsLauncherFinished();
 
 protected:
     bool event(QEvent* event) override;
