@@ -4,6 +4,7 @@
 #include "look/fonts.h"
 #include "look/picture_label.h"
 #include "look/pictures.h"
+#include "reminders/description_label.h"
 #include "model/events.h"
 
 #include <QEvent>
@@ -70,11 +71,9 @@ EventRow::EventRow(int tag, const TReminderEvent& event, const RowStyle& style, 
     leftLayout->addStretch();
     layout->addWidget(leftBlock);
 
-    m_description = new QLabel(event.EventDescription, this);
+    m_description = new DescriptionLabel(event.EventDescription, this);
     m_description->setObjectName(QStringLiteral("Description%1").arg(tag));
     m_description->setFont(rowFont(style.descriptionPointSize));
-    m_description->setWordWrap(true);
-    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setMouseTracking(true);
     QPalette palette = m_description->palette();
     palette.setColor(QPalette::WindowText, look::toQColor(Groups.GetGroupColor(event.EventGroup)));
