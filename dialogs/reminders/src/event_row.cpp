@@ -89,7 +89,7 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
 
     m_group = new look::PictureLabel(look::groupIcon(event.GetImageIndex()), strip);
     m_group->setObjectName(QStringLiteral("GroupImage%1").arg(m_tag));
-    m_group->setCursor(Qt::ArrowCursor);
+    m_group->setClickable(false);
     m_group->setToolTip(QStringLiteral("Группа: ") + event.GetGroupName());
 
     m_status = new look::PictureLabel(strip);
