@@ -14,7 +14,9 @@
 #include "model/events.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
-#include "reminder_window/event_row.h"
+#include "reminders/event_row.h"
+#include "reminders/event_row_list.h"
+#include "reminders/row_actions.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
@@ -111,17 +113,14 @@ void Tf_01::buildForm()
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setFocusPolicy(Qt::WheelFocus);
     ScrollBox1->viewport()->installEventFilter(this);
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("ScrollBox1Rows"));
-    QPalette cream = m_rowsHost->palette();
+    m_rowList = new EventRowList(ScrollBox1, RowStyle::reminderWindow());
+    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    QPalette cream = m_rowList->palette();
     cream.setColor(QPalette::Window, look::toQColor(look::kCream));
-    m_rowsHost->setPalette(cream);
-    m_rowsHost->setAutoFillBackground(true);
-    auto* rowsLayout = new QVBoxLayout(m_rowsHost);
-    rowsLayout->setContentsMargins(0, 5, 0, 0);
-    rowsLayout->setSpacing(0);
-    rowsLayout->setAlignment(Qt::AlignTop);
-    ScrollBox1->setWidget(m_rowsHost);
+    m_rowList->setPalette(cream);
+    m_rowList->setAutoFillBackground(true);
+    connect(m_rowList, &EventRowList::rowCreated, this, &Tf_01::connectRow);
+    ScrollBox1->setWidget(m_rowList);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(EventsBox, 1);
 
@@ -173,15 +172,14 @@ void Tf_01::buildWindow()
 
     const QString eventsPath = InstallDir::file(kEventsFile);
     if (QFileInfo::exists(eventsPath) && Events.LoadEventsAndGroups(eventsPath) == -1) {
-        ++m_modalDepth;
+        ModalScope modal(*this);
         ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), m_localizationPath));
-        --m_modalDepth;
     }
 
     ApplicationInfo::set(QStringLiteral("Datelark ") + m_version, m_version);
 
     Timer1->setInterval(m_remainingTime);
-    if (m_remainingTime != 0) {
+    if (m_remainingTime != 0 && !isSendSmsLauncher()) {
         m_fading = false;
         setOpacity(kInitialOpacity);
         Timer1->start();
@@ -196,6 +194,7 @@ void Tf_01::buildWindow()
     setCountdownCaption();
     clearRows();
     addRows();
+    Q_EMIT rowsRebuilt();
 }
 
 void Tf_01::setCountdownCaption()
@@ -206,43 +205,31 @@ void Tf_01::setCountdownCaption()
 
 void Tf_01::clearRows()
 {
-    const QList<QWidget*> children = m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        child->hide();
-        child->deleteLater();
-        child->setParent(nullptr);
-    }
+    m_statusesShown = false;
+    m_rowList->clear();
 }
 
 void Tf_01::addRows()
 {
-    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rowsHost->layout());
-    if (ActualEvents.EventsList.empty()) {
-        rowsLayout->addWidget(EventRow::makeEmptyPanel(m_rowsHost));
-        return;
-    }
-    for (std::size_t i = 0; i < ActualEvents.EventsList.size(); ++i) {
-        auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], m_rowsHost);
-        connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
-        connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
-        if (row->hasIconStrip()) {
-            connect(row->statusPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { ScheduleSMSImageClick(row->statusPicture()); });
-            connect(row->emailPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { SendEmailImageClick(row->emailPicture()); });
-            connect(row->smsPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { SendSMSImageClick(row->smsPicture()); });
-            for (look::PictureLabel* picture : {row->groupPicture(), row->statusPicture(), row->emailPicture(),
-                                                row->smsPicture()})
-                connect(picture, &look::PictureLabel::entered, this, &Tf_01::PanelMouseMove);
-        }
-        rowsLayout->addWidget(row);
-    }
+    m_rowList->setEvents(ActualEvents.EventsList);
+}
+
+void Tf_01::connectRow(EventRow* row)
+{
+    connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
+    connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
+    connect(row, &EventRow::statusClicked, this, &Tf_01::ScheduleSMSImageClick);
+    connect(row, &EventRow::emailClicked, this, &Tf_01::SendEmailImageClick);
+    connect(row, &EventRow::smsClicked, this, &Tf_01::SendSMSImageClick);
+    connect(row, &EventRow::pictureEntered, this, &Tf_01::PanelMouseMove);
+    // A row that scrolls into view after the statuses came in draws them as the others do.
+    if (m_statusesShown)
+        showStatuses({row}, smsSetUp(accountState().confirmedPhone));
 }
 
 QList<EventRow*> Tf_01::rows() const
 {
-    return m_rowsHost->findChildren<EventRow*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_rowList->rows();
 }
 
 void Tf_01::FormActivate()
@@ -251,6 +238,19 @@ void Tf_01::FormActivate()
         return;
     m_activated = true;
     LoadParams();
+}
+
+bool Tf_01::isSendSmsLauncher() const
+{
+    return !m_arguments.isEmpty() && m_arguments.first() != u"x";
+}
+
+void Tf_01::start()
+{
+    if (isSendSmsLauncher())
+        QTimer::singleShot(0, this, &Tf_01::FormActivate);
+    else
+        show();
 }
 
 void Tf_01::LoadParams()
@@ -267,6 +267,7 @@ void Tf_01::LoadParams()
     Timer2->stop();
     openSendSmsForm(nullptr, first == u"0" ? QString() : first, true);
     close();
+    Q_EMIT sendSmsLauncherFinished();
 }
 
 void Tf_01::Timer1Timer()
@@ -299,12 +300,21 @@ void Tf_01::Timer3Timer()
 {
     const int code = m_refresh.code();
     if (m_statusPoll.tick(code) == PollTimer::Tick::Finished && code == 1
-        && m_refresh.apply(accountState(), ActualEvents))
+        && m_refresh.apply(accountState(), ActualEvents)) {
+        m_statusesShown = true;
         UpdateStatusesInWindow(ScrollBox1);
+    }
 }
 
 void Tf_01::Timer4Timer()
 {
+    // A question or dialog of a row still holds on to its event: rebuilding the rows under it
+    // would pull them away. The rebuild runs once the last one has closed.
+    if (modalOpen()) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
     ScrollBox1->hide();
     buildWindow();
     ScrollBox1->show();
@@ -361,15 +371,32 @@ void Tf_01::PanelMouseMove()
 
 int Tf_01::MMessageBox(int T, int BT, const QString& Txt)
 {
-    ++m_modalDepth;
-    const int result = ::MMessageBox(T, BT, Txt);
-    --m_modalDepth;
-    return result;
+    ModalScope modal(*this);
+    return ::MMessageBox(T, BT, Txt);
 }
 
 bool Tf_01::modalOpen() const
 {
     return m_modalDepth > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void Tf_01::modalClosed()
+{
+    // Run after the handler that opened the modal has finished with its rows.
+    if (--m_modalDepth == 0 && m_rebuildPending)
+        QTimer::singleShot(0, this, &Tf_01::runPendingRebuild);
+}
+
+void Tf_01::runPendingRebuild()
+{
+    if (!m_rebuildPending || m_modalDepth > 0)
+        return;
+    if (QApplication::activeModalWidget()) {
+        // A modal that is not the window's own (none is expected): look again shortly.
+        QTimer::singleShot(100, this, &Tf_01::runPendingRebuild);
+        return;
+    }
+    Timer4Timer();
 }
 
 void Tf_01::setOpacity(int alpha)

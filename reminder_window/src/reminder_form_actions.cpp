@@ -8,8 +8,8 @@
 #include "look/picture_label.h"
 #include "model/events.h"
 #include "platform/program_starter.h"
-#include "reminder_window/event_row.h"
-#include "reminder_window/row_look.h"
+#include "reminders/event_row.h"
+#include "reminders/row_actions.h"
 #include "service/account_state.h"
 #include "service/sms_scheduling.h"
 
@@ -18,93 +18,86 @@
 
 using namespace datelark;
 
-EventRow* Tf_01::rowOf(QObject* picture) const
+void Tf_01::UpdateStatusesInWindow(QWidget* WC)
 {
-    for (QObject* object = picture; object; object = object->parent()) {
-        if (auto* row = qobject_cast<EventRow*>(object))
+    showStatuses(WC->findChildren<EventRow*>(), smsSetUp(accountState().confirmedPhone));
+}
+
+EventRow* Tf_01::rowWithTag(int tag) const
+{
+    for (EventRow* row : rows()) {
+        if (row->tag() == tag)
             return row;
     }
     return nullptr;
 }
 
-namespace {
-
-TReminderEventPtr actualEvent(int index)
-{
-    if (index < 0 || std::size_t(index) >= ActualEvents.EventsList.size())
-        return nullptr;
-    return ActualEvents.EventsList[std::size_t(index)];
-}
-
-}  // namespace
-
-void Tf_01::UpdateStatusesInWindow(QWidget* WC)
-{
-    const bool phoneSetUp = !accountState().confirmedPhone.isEmpty();
-    for (EventRow* row : WC->findChildren<EventRow*>()) {
-        const TReminderEventPtr event = actualEvent(row->tag());
-        if (!event || !row->hasIconStrip())
-            continue;
-        row->showStatus(event->GetSatusImageIndex());
-        if (!phoneSetUp)
-            row->statusPicture()->setToolTip(kHintSmsNotSetUp);
-    }
-}
+// The handlers below keep no row or event across their question: the rows may be built anew
+// meanwhile (by the one-minute refresh, should it ever run there), so they remember the event's
+// identity and look it up again once the answer is in.
 
 void Tf_01::ScheduleSMSImageClick(QObject* Sender)
 {
     // The countdown stops first, so the window cannot fade while the question is open.
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(Sender->property("tag").toInt()) : nullptr;
-    if (!event)
+    const TReminderEventPtr clicked = rowOf(Sender) ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
+    if (!clicked)
         return;
-    const ScheduleMode mode = singleEventMode(*event);
-    const ScheduleBatch batch{scheduleEntry(event)};
+    const ScheduleMode mode = singleEventMode(*clicked);
+    const ActualEventIdentity identity(clicked);
 
-    if (accountState().confirmedPhone.isEmpty()) {
+    if (!smsSetUp(accountState().confirmedPhone)) {
         startControlCenter();
         return;
     }
     if (MMessageBox(1, 1, singleEventQuestion(mode)) != 0)
         return;
 
-    const QString answer = SendScheduleBatch(mode, batch);
-    applySingleEventAnswer(mode, *event, answer);
-    row->showStatus(event->GetSatusImageIndex());
+    const TReminderEventPtr event = identity.find();
+    if (!event || !smsSetUp(accountState().confirmedPhone))
+        return;
+    sendSingleEventSchedule(mode, event);
+    if (EventRow* row = rowWithTag(identity.index()))
+        row->showStatusAfterClick(event->GetSatusImageIndex());
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)
 {
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(row->tag()) : nullptr;
-    if (!event)
+    const EventRow* row = rowOf(Sender);
+    const ActualEventIdentity identity(row ? actualEventAt(row->tag()) : nullptr);
+    if (!identity.find())
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить электронное письмо?")) != 0)
         return;
+    const TReminderEventPtr event = identity.find();
+    if (!event)
+        return;
     // Put in as they are: the user's mail program decides what to make of the address.
-    UrlOpener::instance().openUrl(QStringLiteral("mailto:") + event->Email + QStringLiteral("?subject=")
-                                  + ApplicationInfo::title());
+    UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
 }
 
 void Tf_01::SendSMSImageClick(QObject* Sender)
 {
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(row->tag()) : nullptr;
-    if (!event)
+    const EventRow* row = rowOf(Sender);
+    const ActualEventIdentity identity(row ? actualEventAt(row->tag()) : nullptr);
+    if (!identity.find())
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить SMS?")) != 0)
         return;
-    openSendSmsForm(event.get(), event->Phone, false);
+    const TReminderEventPtr event = identity.find();
+    if (!event)
+        return;
+    openSendSmsForm(event, event->Phone, false);
 }
 
-void Tf_01::openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode)
+void Tf_01::openSendSmsForm(std::shared_ptr<TReminderEvent> event, const QString& phone, bool commandLineMode)
 {
+    ModalScope modal(*this);  // outlives the dialog
     TSendSMSForm form(this);
     form.RzEdit1->setText(phone);
-    form.setEvent(event);
+    form.setEvent(std::move(event));
     form.setCommandLineMode(commandLineMode);
     form.setShowHook([this](bool fromCommandLine) {
         Timer1->stop();
@@ -114,8 +107,6 @@ void Tf_01::openSendSmsForm(TReminderEvent* event, const QString& phone, bool co
     });
     m_sendSmsForm = &form;
     Q_EMIT sendSmsFormOpened(&form);
-    ++m_modalDepth;
     form.exec();
-    --m_modalDepth;
     m_sendSmsForm = nullptr;
 }

@@ -2,8 +2,12 @@
 
 #include "look/flat_button.h"
 #include "look/panel.h"
+#include "reminders/event_row_list.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -263,4 +267,117 @@ TEST_F(ReminderWindowTest, PicturesStartTheControlCenterAndWriteMail)
     window.ScheduleSMSImageClick(today->statusPicture());
     EXPECT_EQ(starter.programs.size(), 2);
     EXPECT_EQ(MessageBoxSeam::calls().size(), 1);
+}
+
+TEST_F(ReminderWindowTest, RowPicturesAreNamedPressableAndReachedWithTab)
+{
+    writeEvents(fourEventsAhead());
+    Tf_01& window = open({QStringLiteral("x")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EventRow* today = window.rows()[0];
+
+    const struct {
+        look::PictureLabel* picture;
+        QAccessible::Role role;
+        bool press;
+    } pictures[] = {
+        {today->groupPicture(), QAccessible::Graphic, false},
+        {today->statusPicture(), QAccessible::Button, true},
+        {today->emailPicture(), QAccessible::Button, true},
+        {today->smsPicture(), QAccessible::Button, true},
+        {window.Image1, QAccessible::Button, true},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.picture->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.picture);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), p.role);
+        EXPECT_FALSE(p.picture->toolTip().isEmpty());
+        EXPECT_EQ(accessible->text(QAccessible::Name), p.picture->toolTip());
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        EXPECT_EQ(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                  p.press);
+        EXPECT_EQ(p.picture->focusPolicy() == Qt::TabFocus, p.press);
+    }
+
+    // The status picture's name follows its hint as the status changes.
+    ActualEvents.EventsList[0]->Status = QStringLiteral("В очереди");
+    today->showStatus(0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(today->statusPicture())->text(QAccessible::Name),
+              QStringLiteral("СМС оповещение запланированно. Отменить?"));
+
+    // The press action acts as a click does.
+    MessageBoxSeam::answerAlways(0);
+    QAccessible::queryAccessibleInterface(today->emailPicture())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opener.urls.size(), 1);
+
+    // Tab walks through the row pictures and on to the footer button; Space acts on the focused one.
+    today->groupPicture()->parentWidget()->setFocus();
+    QSet<QString> reached;
+    QWidget* focused = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        if (focused)
+            reached.insert(focused->objectName());
+    }
+    for (const char* name : {"StatusImage0", "EmailImage0", "SmsImage0", "StatusImage3", "SmsImage3", "SpeedButton2"})
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(reached.contains(QStringLiteral("GroupImage0")));
+
+    today->smsPicture()->setFocus();
+    MessageBoxSeam::answerAlways(1);
+    MessageBoxSeam::clearCalls();
+    QTest::keyClick(today->smsPicture(), Qt::Key_Space);
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Отправить SMS?"));
+}
+
+TEST_F(ReminderWindowTest, ThousandsOfActualEventsScrolledToTheEndShowTheLastRow)
+{
+    QStringList lines{QStringLiteral("g|1|7|Дни рождения|clRed|0|")};
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1.03.1980|1|0|Событие %2||||").arg(10 + i * 7 / count, 2, 10, QLatin1Char('0')).arg(i);
+    writeEvents(lines);
+    Tf_01& window = open({QStringLiteral("x")});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Напоминания :: 3000"));
+    // Only the rows in and near view exist.
+    EXPECT_LT(window.rows().size(), 100);
+    ASSERT_NE(window.rowList()->row(0), nullptr);
+
+    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), EventRowList::kTopMargin + count * EventRow::kHeight - window.ScrollBox1->viewport()->height());
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    window.ScrollBoxMouseWheelDown();  // at the end the wheel goes no further
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    EventRow* last = window.rowList()->row(count - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->description()->text(), QStringLiteral("Событие 2999"));
+    EXPECT_EQ(last->objectName(), QStringLiteral("EventRow2999"));
+    EXPECT_EQ(last->width(), window.ScrollBox1->viewport()->width());
+    const QRect inViewport(last->mapTo(window.ScrollBox1->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(window.ScrollBox1->viewport()->rect().contains(inViewport)) << inViewport.y();
+    EXPECT_EQ(window.rowList()->row(0), nullptr);  // far out of view: dropped
+    EXPECT_LT(window.rows().size(), 100);
+
+    // Back at the top by the wheel, step by step as the user would scroll.
+    for (int i = 0; i < 40; ++i)
+        window.ScrollBoxMouseWheelUp();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.rowList()->row(0), nullptr);
+    EXPECT_EQ(window.rowList()->row(0)->description()->text(), QStringLiteral("Событие 0"));
+    const QList<EventRow*> rows = window.rows();
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->y() - rows[i - 1]->y(), EventRow::kHeight);
 }

@@ -17,6 +17,7 @@ class TSendSMSForm;
 
 namespace datelark {
 class EventRow;
+class EventRowList;
 namespace look {
 class FlatButton;
 class FooterStrip;
@@ -59,9 +60,17 @@ public:
     int alphaBlendValue() const { return m_alphaBlendValue; }
     datelark::PollTimer& statusPoll() { return m_statusPoll; }
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
+    // The rows built now (those in and near view), in list order.
     QList<datelark::EventRow*> rows() const;
+    datelark::EventRowList* rowList() const { return m_rowList; }
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
+
+    // Started with a phone number (or "0"): the program is only the launcher of the Send SMS dialog,
+    // and the reminder window itself never appears.
+    bool isSendSmsLauncher() const;
+    // Shows the window, or in launcher mode opens the Send SMS dialog alone.
+    void start();
 
     // Question and notice boxes of this window.
     int MMessageBox(int T, int BT, const QString& Txt);
@@ -88,6 +97,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The Send SMS dialog was created and is about to be shown (tests drive it from here).
     void sendSmsFormOpened(TSendSMSForm* form);
+    // The rows were built anew (at start and by a refresh).
+    void rowsRebuilt();
+    // Launcher mode: the Send SMS dialog has closed and the program ends.
+    void sendSmsLauncherFinished();
 
 protected:
     bool event(QEvent* event) override;
@@ -98,12 +111,26 @@ private:
     void buildWindow();  // start-up steps that every refresh repeats
     void clearRows();
     void addRows();
+    void connectRow(datelark::EventRow* row);
     void setCountdownCaption();
     void stopAutoHide();
-    void openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode);
+    void openSendSmsForm(std::shared_ptr<TReminderEvent> event, const QString& phone, bool commandLineMode);
     void startControlCenter();
     bool modalOpen() const;
-    datelark::EventRow* rowOf(QObject* picture) const;
+    // Every question, message and dialog of the window runs inside one of these: a rebuild that
+    // falls due while any is open waits until the last one has closed.
+    class ModalScope final {
+    public:
+        explicit ModalScope(Tf_01& window) : m_window(window) { ++m_window.m_modalDepth; }
+        ~ModalScope() { m_window.modalClosed(); }
+        Q_DISABLE_COPY_MOVE(ModalScope)
+
+    private:
+        Tf_01& m_window;
+    };
+    void modalClosed();
+    void runPendingRebuild();
+    datelark::EventRow* rowWithTag(int tag) const;
     void setOpacity(int alpha);
 
     QStringList m_arguments;
@@ -114,9 +141,11 @@ private:
     bool m_activated = false;
     bool m_fading = false;
     int m_modalDepth = 0;
+    bool m_rebuildPending = false;
     TLoadLocalizationClass m_texts;
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
-    QWidget* m_rowsHost = nullptr;
+    datelark::EventRowList* m_rowList = nullptr;
+    bool m_statusesShown = false;  // the status refresh of this build has drawn the rows
     TSendSMSForm* m_sendSmsForm = nullptr;
 };
