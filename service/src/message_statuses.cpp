@@ -65,9 +65,16 @@ StatusAnswer parseMessageStatusesAnswer(const QString& answer)
         return result;
     const QStringList records = SplitAnswer(hideSpaces(text), u'|');
     result.records.reserve(records.size());
-    for (const QString& record : records) {
-        if (record.isEmpty())  // a separator at the end
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString& record = records[i];
+        // Only the field that a separator at the very end adds may be empty; an empty record
+        // between two separators cannot be read.
+        if (record.isEmpty() && i + 1 == records.size() && text.endsWith(u'|'))
             continue;
+        if (record.isEmpty()) {
+            result.code = -2;
+            return result;
+        }
         const QStringList fields = SplitAnswer(record, u'~');
         if (fields.size() < 4) {
             result.code = -2;
