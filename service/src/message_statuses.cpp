@@ -104,12 +104,14 @@ void applyMessageStatuses(const std::vector<StatusRecord>& records, TEvents& cov
     if (records.empty())
         return;
     // The first event of each description, as IndexOfByDescription finds it, without a scan of the
-    // whole list per record.
+    // whole list per record. A record carries the description as it was sent, so events are known
+    // by that form.
     QHash<QString, TReminderEvent*> firstByDescription;
     firstByDescription.reserve(qsizetype(covered.EventsList.size()));
     for (const TReminderEventPtr& event : covered.EventsList) {
-        if (!firstByDescription.contains(event->EventDescription))
-            firstByDescription.insert(event->EventDescription, event.get());
+        const QString sent = sendableDescription(event->EventDescription);
+        if (!firstByDescription.contains(sent))
+            firstByDescription.insert(sent, event.get());
     }
     for (const StatusRecord& record : records) {
         TReminderEvent* const found = firstByDescription.value(QString(record.text).remove(kReminderPrefix));
