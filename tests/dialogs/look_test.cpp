@@ -5,6 +5,7 @@
 #include "look/strips.h"
 #include "look/vertical_label.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +113,66 @@ TEST(LookWidgets, FlatButtonKeepsItsTextColourWhenDisabled)
     button.setEnabled(false);
     EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::red));
     EXPECT_EQ(button.textColor(), QColor(Qt::red));
+}
+
+namespace {
+
+// Pixels whose colour is close to the given one.
+int pixelsLike(const QImage& image, const QColor& color, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST(LookWidgets, DisabledFlatButtonIsGreyedUnlessItsCaptionIsTheReason)
+{
+    FlatButton plain(QStringLiteral("Готово"));
+    plain.setTextColor(QColor(Qt::black));
+    plain.resize(110, 22);
+    const QImage enabled = plain.grab().toImage();
+    plain.setEnabled(false);
+    const QImage disabled = plain.grab().toImage();
+    // Before, both looked exactly alike.
+    EXPECT_NE(enabled, disabled);
+    EXPECT_GT(pixelsLike(enabled, Qt::black), 0);
+    EXPECT_EQ(pixelsLike(disabled, Qt::black, 120), 0);  // no dark caption, no dark frame
+    EXPECT_EQ(pixelsLike(disabled, toQColor(kButtonFrame), 30), 0);
+
+    // The Send SMS dialog's button tells why it is disabled, in red.
+    FlatButton reason(QStringLiteral("Текст сообщения пуст"));
+    reason.setReasonColouredWhenDisabled(true);
+    reason.setTextColor(QColor(Qt::red));
+    reason.resize(220, 28);
+    reason.setEnabled(false);
+    EXPECT_GT(pixelsLike(reason.grab().toImage(), QColor(Qt::red), 60), 0);
+}
+
+TEST(LookWidgets, FlatButtonPressesOnReturnOnlyWithTheFocus)
+{
+    QWidget window;
+    FlatButton first(QStringLiteral("Да"), &window);
+    FlatButton second(QStringLiteral("Нет"), &window);
+    second.move(0, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    second.setFocus();
+    QSignalSpy firstClicked(&first, &FlatButton::clicked);
+    QSignalSpy secondClicked(&second, &FlatButton::clicked);
+    QTest::keyClick(&second, Qt::Key_Return);
+    QTest::keyClick(&second, Qt::Key_Enter);
+    EXPECT_EQ(secondClicked.count(), 2);
+    EXPECT_EQ(firstClicked.count(), 0);
+    second.setEnabled(false);
+    QTest::keyClick(&second, Qt::Key_Return);
+    EXPECT_EQ(secondClicked.count(), 2);
 }
 
 TEST(LookWidgets, StripsHoldTheirParts)
