@@ -183,6 +183,8 @@ TSendSMSForm::TSendSMSForm(QWidget* parent)
     RzButton7->setObjectName(QStringLiteral("RzButton7"));
     RzButton7->setFont(faceFont(Face::Verdana, 10, true));
     RzButton7->setFixedHeight(28);
+    // Disabled, the button's caption is the reason in red ("Текст сообщения пуст", ...), not greyed.
+    RzButton7->setReasonColouredWhenDisabled(true);
     RzButton7->setEnabled(false);
     RzGroupBox1->buttonRow()->addWidget(RzButton7, 8);
     column->addWidget(RzGroupBox1);

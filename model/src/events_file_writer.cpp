@@ -135,10 +135,12 @@ std::optional<QByteArray> windows1251EventsFile()
 
 int TEvents::SaveEventsAndGroups(const QString& DataBase)
 {
-    if (const std::optional<QByteArray> bytes = windows1251EventsFile())
+    // A file whose Windows-1251 bytes begin like a byte-order mark would be read back as UTF-8 or
+    // UTF-16; it goes out as UTF-8 with a mark, as text that Windows-1251 cannot hold does.
+    const std::optional<QByteArray> bytes = windows1251EventsFile();
+    if (bytes && !beginsLikeByteOrderMark(*bytes))
         return writeBytesAtomically(DataBase, *bytes) ? 0 : -1;
 
-    // Text that Windows-1251 cannot hold: the whole file goes out as UTF-8 with a byte-order mark.
     QStringList lines;
     lines.reserve(qsizetype(Events.EventsList.size() + Groups.GroupsList.size()));
     for (const auto& event : Events.EventsList)

@@ -8,6 +8,14 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+
 namespace datelark {
 
 QString decodeWindows1251(QByteArrayView bytes)
@@ -63,16 +71,80 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+namespace {
+
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor final {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::mutex g_observerMutex;
+std::function<void(const QString&)>& folderSyncObserver()
+{
+    static auto* observer = new std::function<void(const QString&)>;
+    return *observer;
+}
+
+// Makes the rename of a save durable: the new directory entry is on disk once this returns.
+bool syncFolder(const QString& folder)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    // Some file systems cannot sync a folder (EINVAL); the file itself was synced by then.
+    const bool synced = ::fsync(fd.get()) == 0 || errno == EINVAL;
+    std::lock_guard lock(g_observerMutex);
+    if (synced && folderSyncObserver())
+        folderSyncObserver()(folder);
+    return synced;
+}
+
+}  // namespace
+
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    if (QFileInfo(path).isDir())
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below as not regular.
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kTextFileSizeLimit)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+
+    // The size is a hint only: the file may grow or shrink while it is read.
+    QByteArray bytes;
+    bytes.resize(qsizetype(status.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > kTextFileSizeLimit)
+                return std::nullopt;
+            bytes.resize(qMin<qsizetype>(bytes.size() * 2 + 4096, kTextFileSizeLimit + 1));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > kTextFileSizeLimit)
         return std::nullopt;
+    bytes.truncate(filled);
     return bytes;
 }
 
@@ -90,12 +162,20 @@ TextFileContent readTextFile(const QString& path)
     return {whole.readable, whole.readable ? splitLines(whole.text) : QStringList()};
 }
 
+bool beginsLikeByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
 TextEncoding encodingFor(const QStringList& lines)
 {
     for (const QString& line : lines) {
         if (!fitsWindows1251(line))
             return TextEncoding::Utf8WithBom;
     }
+    // Only the first line's first characters (and the line end after a short one) make the start.
+    if (!lines.isEmpty() && beginsLikeByteOrderMark(encodeWindows1251(lines.first().left(3)) + "\r\n"))
+        return TextEncoding::Utf8WithBom;
     return TextEncoding::Windows1251;
 }
 
@@ -121,7 +201,16 @@ bool writeBytesAtomically(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The file's data was synced before the rename; the folder holds the rename itself.
+    return syncFolder(QFileInfo(path).absolutePath());
+}
+
+void setFolderSyncObserver(std::function<void(const QString& folder)> observer)
+{
+    std::lock_guard lock(g_observerMutex);
+    folderSyncObserver() = std::move(observer);
 }
 
 }  // namespace datelark

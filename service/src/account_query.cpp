@@ -28,9 +28,11 @@ AccountAnswer parseControlCenter(const QString& text)
     const QStringList fields = SplitAnswer(text, kFieldSeparator);
     if (fields.isEmpty() || fields[0] != kCurrentTag)
         return failed(answer, -3);
+    // Field 11 is read before field 12: an answer of twelve fields still gives the phone.
+    if (fields.size() >= 12)
+        answer.confirmedPhone = fields[11];
     if (fields.size() < 13)
         return failed(answer, -2);
-    answer.confirmedPhone = fields[11];
     answer.confirmationCode = fields[12];
     if (!fields[4].isEmpty()) {
         answer.balance = readAnswerInteger(fields[4]);

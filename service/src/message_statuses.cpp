@@ -65,9 +65,16 @@ StatusAnswer parseMessageStatusesAnswer(const QString& answer)
         return result;
     const QStringList records = SplitAnswer(hideSpaces(text), u'|');
     result.records.reserve(records.size());
-    for (const QString& record : records) {
-        if (record.isEmpty())  // a separator at the end
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString& record = records[i];
+        // Only the field that a separator at the very end adds may be empty; an empty record
+        // between two separators cannot be read.
+        if (record.isEmpty() && i + 1 == records.size() && text.endsWith(u'|'))
             continue;
+        if (record.isEmpty()) {
+            result.code = -2;
+            return result;
+        }
         const QStringList fields = SplitAnswer(record, u'~');
         if (fields.size() < 4) {
             result.code = -2;
@@ -97,12 +104,14 @@ void applyMessageStatuses(const std::vector<StatusRecord>& records, TEvents& cov
     if (records.empty())
         return;
     // The first event of each description, as IndexOfByDescription finds it, without a scan of the
-    // whole list per record.
+    // whole list per record. A record carries the description as it was sent, so events are known
+    // by that form.
     QHash<QString, TReminderEvent*> firstByDescription;
     firstByDescription.reserve(qsizetype(covered.EventsList.size()));
     for (const TReminderEventPtr& event : covered.EventsList) {
-        if (!firstByDescription.contains(event->EventDescription))
-            firstByDescription.insert(event->EventDescription, event.get());
+        const QString sent = sendableDescription(event->EventDescription);
+        if (!firstByDescription.contains(sent))
+            firstByDescription.insert(sent, event.get());
     }
     for (const StatusRecord& record : records) {
         TReminderEvent* const found = firstByDescription.value(QString(record.text).remove(kReminderPrefix));

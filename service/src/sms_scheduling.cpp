@@ -1,6 +1,7 @@
 #include "service/sms_scheduling.h"
 
 #include "model/status_words.h"
+#include "platform/windows1251.h"
 #include "service/account_state.h"
 #include "service/answer_split.h"
 #include "service/client_identity.h"
@@ -10,9 +11,43 @@
 
 namespace datelark {
 
+namespace {
+
+bool travelsAsItIs(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
+        return false;
+    return c < 0x10000 && windows1251Byte(char16_t(c)) >= 0;
+}
+
+}  // namespace
+
+QString sendableDescription(const QString& description)
+{
+    QString out;
+    out.reserve(description.size());
+    for (qsizetype i = 0; i < description.size(); ++i) {
+        const QChar c = description[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < description.size() && description[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, description[i + 1]);
+            ++i;
+        }
+        if (code == u'~' || code == u'|')
+            out += QChar(kSeparatorSubstitute);
+        else if (code == u'&' && i + 1 < description.size() && description[i + 1] == u'#')
+            out += QStringLiteral("&#38;");
+        else if (travelsAsItIs(code))
+            out += c;
+        else
+            out += QStringLiteral("&#") + QString::number(quint32(code)) + u';';
+    }
+    return out;
+}
+
 QString reminderText(const TReminderEvent& event)
 {
-    return kReminderPrefix + event.EventDescription;
+    return kReminderPrefix + sendableDescription(event.EventDescription);
 }
 
 int reminderSmsCount(const TReminderEvent& event)

@@ -1,11 +1,19 @@
 #include "look/colors.h"
 #include "look/flat_button.h"
+#include "look/fonts.h"
 #include "look/picture_label.h"
 #include "look/pictures.h"
 #include "look/strips.h"
 #include "look/vertical_label.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +120,112 @@ TEST(LookWidgets, FlatButtonKeepsItsTextColourWhenDisabled)
     button.setEnabled(false);
     EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::red));
     EXPECT_EQ(button.textColor(), QColor(Qt::red));
+}
+
+namespace {
+
+// Pixels whose colour is close to the given one.
+int pixelsLike(const QImage& image, const QColor& color, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST(LookWidgets, DisabledFlatButtonIsGreyedUnlessItsCaptionIsTheReason)
+{
+    FlatButton plain(QStringLiteral("Готово"));
+    plain.setTextColor(QColor(Qt::black));
+    plain.resize(110, 22);
+    const QImage enabled = plain.grab().toImage();
+    plain.setEnabled(false);
+    const QImage disabled = plain.grab().toImage();
+    // Before, both looked exactly alike.
+    EXPECT_NE(enabled, disabled);
+    EXPECT_GT(pixelsLike(enabled, Qt::black), 0);
+    EXPECT_EQ(pixelsLike(disabled, Qt::black, 120), 0);  // no dark caption, no dark frame
+    EXPECT_EQ(pixelsLike(disabled, toQColor(kButtonFrame), 30), 0);
+
+    // The Send SMS dialog's button tells why it is disabled, in red.
+    FlatButton reason(QStringLiteral("Текст сообщения пуст"));
+    reason.setReasonColouredWhenDisabled(true);
+    reason.setTextColor(QColor(Qt::red));
+    reason.resize(220, 28);
+    reason.setEnabled(false);
+    EXPECT_GT(pixelsLike(reason.grab().toImage(), QColor(Qt::red), 60), 0);
+}
+
+TEST(LookWidgets, FlatButtonPressesOnReturnOnlyWithTheFocus)
+{
+    QWidget window;
+    FlatButton first(QStringLiteral("Да"), &window);
+    FlatButton second(QStringLiteral("Нет"), &window);
+    second.move(0, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    second.setFocus();
+    QSignalSpy firstClicked(&first, &FlatButton::clicked);
+    QSignalSpy secondClicked(&second, &FlatButton::clicked);
+    QTest::keyClick(&second, Qt::Key_Return);
+    QTest::keyClick(&second, Qt::Key_Enter);
+    EXPECT_EQ(secondClicked.count(), 2);
+    EXPECT_EQ(firstClicked.count(), 0);
+    second.setEnabled(false);
+    QTest::keyClick(&second, Qt::Key_Return);
+    EXPECT_EQ(secondClicked.count(), 2);
+}
+
+TEST(LookFonts, TahomaFromFontsWineWhenInstalledElseTheSystemSans)
+{
+    EXPECT_TRUE(loadTahomaFonts(QStringLiteral("/no/such/folder")).families.isEmpty());
+    const QFont tahoma = faceFont(Face::Tahoma, 8);
+    const QFontInfo info(tahoma);
+    EXPECT_FALSE(info.family().isEmpty());
+    const QString folder = QString::fromLatin1(kTahomaFontFolder);
+    if (!QFile::exists(folder + QStringLiteral("/tahoma.ttf"))) {
+        EXPECT_TRUE(loadedApplicationFonts().families.isEmpty());
+        EXPECT_NE(info.family(), QStringLiteral("Tahoma"));  // the system's sans face instead
+        return;
+    }
+    EXPECT_TRUE(loadedApplicationFonts().families.contains(QStringLiteral("Tahoma")));
+    EXPECT_EQ(info.family(), QStringLiteral("Tahoma"));
+
+    // Narrower than DejaVu Sans, as the layouts expect.
+    QFont dejaVu(QStringLiteral("DejaVu Sans"));
+    dejaVu.setPointSizeF(8);
+    const QString caption = QStringLiteral("Запланировать отправку СМС с напоминанием");
+    EXPECT_LT(QFontMetrics(tahoma).horizontalAdvance(caption), QFontMetrics(dejaVu).horizontalAdvance(caption));
+
+    // Bold has more ink than regular (the bold file alone drew it as thin as regular) and the
+    // width of the bold file.
+    const auto ink = [](const QFont& font) {
+        QImage image(400, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("День рождения Ивана Петрова"));
+        painter.end();
+        return pixelsLike(image, Qt::black, 200);
+    };
+    const QFont bold = faceFont(Face::Tahoma, 10, true);
+    EXPECT_EQ(QFontInfo(bold).family(), QStringLiteral("Tahoma"));
+    EXPECT_GT(ink(bold), ink(faceFont(Face::Tahoma, 10)) * 5 / 4);
+    const QRawFont boldFile(folder + QStringLiteral("/tahomabd.ttf"), QFontInfo(bold).pixelSize());
+    if (boldFile.isValid()) {
+        EXPECT_GT(loadedApplicationFonts().boldSpacing, 100);
+        qreal fileWidth = 0;
+        for (const QPointF& advance : boldFile.advancesForGlyphIndexes(boldFile.glyphIndexesForString(caption)))
+            fileWidth += advance.x();
+        EXPECT_NEAR(QFontMetricsF(bold).horizontalAdvance(caption), fileWidth, fileWidth * 0.05);
+    }
 }
 
 TEST(LookWidgets, StripsHoldTheirParts)

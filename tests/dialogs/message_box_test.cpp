@@ -6,11 +6,15 @@
 #include "look/strips.h"
 #include "modal_driver.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace datelark;
 using datelark::test::whenModalOpens;
@@ -207,6 +211,57 @@ TEST_F(MessageBoxTest, RealButtonsAnswer)
         EXPECT_EQ(TMsgBoxForm::shared().C, c.result);
         EXPECT_FALSE(TMsgBoxForm::shared().isVisible());
     }
+}
+
+TEST_F(MessageBoxTest, KeysActOnTheFocusedButtonAndTheFirstHasTheFocusAtOpening)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        int result;
+    } const cases[] = {
+        {"Return", {Qt::Key_Return}, 0},
+        {"Space", {Qt::Key_Space}, 0},
+        {"Tab, Return", {Qt::Key_Tab, Qt::Key_Return}, 1},  // before: "Да", whatever had the focus
+        {"Tab, Enter", {Qt::Key_Tab, Qt::Key_Enter}, 1},
+        {"Tab, Space", {Qt::Key_Tab, Qt::Key_Space}, 1},
+        {"Tab, Tab, Return", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 0},
+    };
+    for (const Case& c : cases) {
+        bool firstFocused = false;
+        bool closedByKeys = false;
+        whenModalOpens([&](QWidget* modal) {
+            firstFocused = QApplication::focusWidget() == button(modal, "RzButton1");
+            for (const Qt::Key key : c.keys) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+                QTest::keyClick(target, key);
+            }
+            closedByKeys = !modal->isVisible();
+            if (!closedByKeys)
+                button(modal, "RzButton2")->click();
+        });
+        // Each box opens afresh with the focus on its first button, whatever the last one had.
+        EXPECT_EQ(MMessageBox(1, 1, QStringLiteral("0=Отменить запланированное оповещение?")), c.result) << c.name;
+        EXPECT_TRUE(firstFocused) << c.name;
+        EXPECT_TRUE(closedByKeys) << c.name;
+    }
+}
+
+TEST_F(MessageBoxTest, TheFocusedButtonIsVisiblyMarked)
+{
+    QImage firstFocused, secondUnfocused, firstUnfocused, secondFocused;
+    whenModalOpens([&](QWidget* modal) {
+        firstFocused = button(modal, "RzButton1")->grab().toImage();
+        secondUnfocused = button(modal, "RzButton2")->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        firstUnfocused = button(modal, "RzButton1")->grab().toImage();
+        secondFocused = button(modal, "RzButton2")->grab().toImage();
+        button(modal, "RzButton2")->click();
+    });
+    MMessageBox(1, 1, QStringLiteral("0=Вопрос"));
+    ASSERT_FALSE(firstFocused.isNull());
+    EXPECT_NE(firstFocused, firstUnfocused);
+    EXPECT_NE(secondFocused, secondUnfocused);
 }
 
 TEST_F(MessageBoxTest, OpenBoxHasTheEstimatedOuterHeight)

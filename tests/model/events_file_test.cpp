@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -230,6 +232,31 @@ TEST_F(EventsFileTest, TextOutsideWindows1251MakesTheFileUtf8WithByteOrderMark)
     EXPECT_TRUE(test::readBytes(path).startsWith("\xEF\xBB\xBF"));
     ASSERT_EQ(Events.LoadEventsAndGroups(path), 0);
     EXPECT_EQ(Events.EventsList[0]->EventDescription, QStringLiteral("Праздник 🎉 中秋节"));
+}
+
+TEST_F(EventsFileTest, TextThatBeginsLikeAByteOrderMarkIsSavedAsUtf8AndReadsBack)
+{
+    // In Windows-1251 «яю» is FF FE, «юя» FE FF and «п»ї» EF BB BF: the marks of UTF-16 and UTF-8.
+    for (const char* start : {"яю", "юя", "п»ї"}) {
+        const QString first = QString::fromUtf8(start) + QStringLiteral("01.2000|1|0|Первое||||");
+        const QString second = QStringLiteral("02.02.2000|1|0|Второе||||");
+        test::loadLines(dir, {first, second});
+        ASSERT_EQ(Events.EventsList.size(), 2u) << start;
+        ASSERT_EQ(Events.SaveEventsAndGroups(path), 0) << start;
+        EXPECT_TRUE(test::readBytes(path).startsWith("\xEF\xBB\xBF")) << start;
+        ASSERT_EQ(Events.LoadEventsAndGroups(path), 0) << start;
+        ASSERT_EQ(Events.EventsList.size(), 2u) << start;
+        EXPECT_EQ(Events.EventsList[0]->EventDate, QString::fromUtf8(start) + QStringLiteral("01.2000")) << start;
+        EXPECT_EQ(Events.EventsList[1]->EventDescription, QStringLiteral("Второе")) << start;
+    }
+}
+
+TEST_F(EventsFileTest, AnEventsFileThatIsAPipeReadsAsAMissingOne)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Events.EventsList.push_back(std::make_shared<TReminderEvent>());
+    EXPECT_EQ(Events.LoadEventsAndGroups(path), 0);  // before: blocked for ever
+    EXPECT_TRUE(Events.EventsList.empty());
 }
 
 TEST_F(EventsFileTest, BlankLinesAreSkippedAndUnreadableDatesKeptAsWritten)

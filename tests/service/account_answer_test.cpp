@@ -67,6 +67,8 @@ TEST(ControlCenterAccountAnswer, StoresWhatItReadsAndClearsThePhoneFirst)
          })},
         {"no answer", QString(), -1, with([](AccountState& s) { s.confirmedPhone.clear(); })},
         {"fewer than 13 fields", QStringLiteral("CS2:1:2"), -2, with([](AccountState& s) { s.confirmedPhone.clear(); })},
+        {"12 fields keep the phone of field 11", QStringLiteral("CS2:a:b:c:7:75.5:x:y:mail:z:w:9021234567"), -2,
+         with([](AccountState& s) { s.confirmedPhone = QStringLiteral("9021234567"); })},
         {"wrong tag", QStringLiteral("ERR"), -3, with([](AccountState& s) { s.confirmedPhone.clear(); })},
         {"unreadable price becomes 0", QStringLiteral("CS2:a:b:c:7:abc:x:y:mail:z:w:9021234567:4321"), 1,
          with([](AccountState& s) {

@@ -22,6 +22,7 @@
 #include "test_support.h"
 
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -209,6 +210,42 @@ TEST_F(EndToEnd, ScheduleThenStatusesQueuedThenCancel)
     EXPECT_TRUE(after.records.empty());
     applyMessageStatuses(after.records, ActualEvents);
     EXPECT_TRUE(a->Status.isEmpty());
+}
+
+TEST_F(EndToEnd, DescriptionsTheWireCannotCarryAsTheyAreStillFindTheirStatus)
+{
+    confirmPhone(kPhone);
+    // Before: "~" shifted the fields of the status answer, "|" split the record, and characters
+    // outside Windows-1251 went out as "?", so these events never found their status again.
+    const QStringList descriptions = {
+        QStringLiteral("Встреча ~ 10:00"),     QStringLiteral("Выбор: да|нет"),
+        QStringLiteral("Праздник 🎉 中秋节"), QStringLiteral("Табуляция\tвнутри"),
+        QStringLiteral("Шифр &#128512; как есть"), QStringLiteral("Обычное событие"),
+    };
+    std::vector<TReminderEventPtr> events;
+    for (const QString& description : descriptions)
+        events.push_back(addActualEvent(30, description));
+    const ScheduleBatch batch = walkBalance(events, accountState().balance).batch;
+    ASSERT_EQ(batch.size(), events.size());
+    const QString answer = SendScheduleBatch(ScheduleMode::Schedule, batch);
+    ASSERT_FALSE(answer.isEmpty());
+    applyBatchAnswer(ScheduleMode::Schedule, batch, answer);
+
+    const StatusAnswer statuses = QueryMessageStatuses();
+    ASSERT_EQ(statuses.code, 1);
+    ASSERT_EQ(statuses.records.size(), events.size());
+    applyMessageStatuses(statuses.records, ActualEvents);
+    QSet<QString> sids;
+    for (const auto& event : events) {
+        EXPECT_EQ(event->Status, kStatusQueued) << event->EventDescription.toStdString();
+        EXPECT_EQ(event->StatusDate.left(10), event->DateConvForSMSSched().left(10))
+            << event->EventDescription.toStdString();
+        EXPECT_FALSE(event->SID.isEmpty());
+        sids.insert(event->SID);
+    }
+    EXPECT_EQ(sids.size(), qsizetype(events.size()));
+    EXPECT_EQ(statuses.records[0].text, QStringLiteral("Reminder: Встреча ¦ 10:00"));
+    EXPECT_EQ(statuses.records[2].text, QStringLiteral("Reminder: Праздник &#127881; &#20013;&#31179;&#33410;"));
 }
 
 TEST_F(EndToEnd, SingleEventScheduleAndCancelOnTheUserInterfaceThread)

@@ -146,5 +146,15 @@ TEST_F(MessageStatusesTest, ASeparatorAtTheEndAddsNoRecord)
     EXPECT_EQ(answer.records.size(), 1u);
 }
 
+TEST_F(MessageStatusesTest, AnEmptyRecordBetweenSeparatorsIsAnError)
+{
+    for (const char* text : {"0~Reminder: A~2016-12-01 10:00:00~1||1~Reminder: B~d~2",
+                             "|0~Reminder: A~2016-12-01 10:00:00~1", "0~Reminder: A~2016-12-01 10:00:00~1||"}) {
+        const StatusAnswer answer = parseMessageStatusesAnswer(QString::fromLatin1(text));
+        EXPECT_EQ(answer.code, -2) << text;
+        EXPECT_LE(answer.records.size(), 1u) << text;
+    }
+}
+
 }  // namespace
 }  // namespace datelark

@@ -37,6 +37,25 @@ protected:
     void SetUp() override { test::resetModel(); }
 };
 
+TEST(SendableDescription, SeparatorsAndWhatWindows1251CannotCarry)
+{
+    struct Case {
+        QString description;
+        QString sent;
+    } const cases[] = {
+        {QStringLiteral("День рождения Ёлкина, №5 «дома»"), QStringLiteral("День рождения Ёлкина, №5 «дома»")},
+        {QStringLiteral("a~b|c"), QStringLiteral("a¦b¦c")},
+        {QStringLiteral("Праздник 🎉"), QStringLiteral("Праздник &#127881;")},
+        {QStringLiteral("中秋"), QStringLiteral("&#20013;&#31179;")},
+        {QStringLiteral("a\tb"), QStringLiteral("a&#9;b")},
+        {QStringLiteral("&#128512;"), QStringLiteral("&#38;#128512;")},  // never the same as the emoji
+        {QStringLiteral("R&D & co"), QStringLiteral("R&D & co")},
+        {QString(QChar(0xD83D)) + u'x', QStringLiteral("&#55357;x")},  // a lone surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sendableDescription(c.description), c.sent) << c.description.toStdString();
+}
+
 TEST_F(SmsSchedulingTest, EntryCountsTheReminderText)
 {
     EXPECT_EQ(reminderText(*makeEvent(QStringLiteral("Day"))), QStringLiteral("Reminder: Day"));

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,28 @@ TEST_F(SettingsTest, ControlCenterListKeepsUnknownLinesInPlace)
     fresh.setValue(QStringLiteral("N"), QStringLiteral("5"));
     EXPECT_EQ(fresh.save(dir.filePath(QStringLiteral("no-config-folder/default.cfg"))), -1);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("no-config-folder"))).exists());
+}
+
+TEST_F(SettingsTest, ListWhoseFirstLineReadsLikeAByteOrderMarkSurvivesASave)
+{
+    // «яю» is FF FE in Windows-1251: written so, the file would be read back as UTF-16.
+    const QString path = dir.filePath(QStringLiteral("default.cfg"));
+    SettingsList list;
+    list.load(path);
+    list.setValue(QStringLiteral("яю"), QStringLiteral("1"));
+    list.setValue(QStringLiteral("N"), QStringLiteral("30"));
+    ASSERT_EQ(list.save(path), 0);
+    SettingsList reread;
+    reread.load(path);
+    EXPECT_EQ(reread.lines(), (QStringList{QStringLiteral("яю=1"), QStringLiteral("N=30")}));
+    EXPECT_EQ(reread.value(QStringLiteral("N")), QStringLiteral("30"));
+
+    // A settings file that is a pipe is read as a missing one, at once.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.cfg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SettingsList fromPipe;
+    fromPipe.load(fifo);
+    EXPECT_TRUE(fromPipe.lines().isEmpty());
 }
 
 TEST_F(SettingsTest, LocalizedTextsByKeyRegardlessOfCase)

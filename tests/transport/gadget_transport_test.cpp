@@ -59,6 +59,17 @@ TEST(GadgetTransport, AnswerDecodedFromWindows1251)
     EXPECT_EQ(answer, sent);
 }
 
+TEST(GadgetTransport, ANulEndsTheAnswer)
+{
+    LoopbackServer server([](const test::RecordedRequest&) {
+        static const char body[] = "0~Reminder: A~2016-12-01~1|\0|1~Reminder: B~2016-12-02~2|";
+        return Reply::http(200, QByteArray(body, sizeof body - 1));
+    });
+    QString answer;
+    ASSERT_TRUE(PostRequest(QString(), QStringLiteral("hid=1\r\n"), server.url(), answer));
+    EXPECT_EQ(answer, QStringLiteral("0~Reminder: A~2016-12-01~1|"));
+}
+
 TEST(GadgetTransport, EmptyBodyIsAnAnswer)
 {
     LoopbackServer server([](const test::RecordedRequest&) { return Reply::http(200, ""); });

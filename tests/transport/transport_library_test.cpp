@@ -54,6 +54,16 @@ TEST(TransportLibrary, AnswerDecodedFromWindows1251AndKeptAsReceived)
     EXPECT_EQ(SendServiceRequestThrough(kStagedTransportLibrary, QStringLiteral("hid=1\r\n"), server.url()), sent);
 }
 
+TEST(TransportLibrary, ANulEndsTheAnswer)
+{
+    LoopbackServer server([](const test::RecordedRequest&) {
+        static const char body[] = "CS2:1:2:3:7\0:garbage:9000000000";
+        return Reply::http(200, QByteArray(body, sizeof body - 1));
+    });
+    EXPECT_EQ(SendServiceRequestThrough(kStagedTransportLibrary, QStringLiteral("hid=1\r\n"), server.url()),
+              QStringLiteral("CS2:1:2:3:7"));
+}
+
 TEST(TransportLibrary, ThroughTheInstallationsOwnLibrary)
 {
     LoopbackServer server(okReply);

@@ -459,4 +459,41 @@ TEST_F(WebServiceScripts, SqlLookingValuesAreStoredLiterally)
     EXPECT_EQ(funded.database().totals().accounts, 1);
 }
 
+TEST_F(WebServiceScripts, AnEmailBeginningWithAQuoteIsRefusedAndNeverWrittenSo)
+{
+    // Before: accepted, and every later account answer ran field 8 to the next double quote.
+    EXPECT_EQ(invoice("1", "1.5", "\"boss\"@example.ru").status, 400);
+    EXPECT_EQ(queryAccount().size(), 13u);
+
+    // An e-mail stored before the rule goes out with the backquote the clients send in its place.
+    const auto now = running_.service().clock().now();
+    ASSERT_TRUE(running_.database().createInvoice(kHid, 1, 1.5, "\"boss\"@example.ru", now));
+    const std::vector<std::string> fields = queryAccount();
+    ASSERT_EQ(fields.size(), 13u);
+    EXPECT_EQ(fields[8], "`boss`@example.ru");
+    const Reply older = client().post(kAccountCs1Path, {{"hid", kHid}, {"login", ""}, {"passwd", ""}, {"ver", kVersion}});
+    EXPECT_EQ(splitAnswer(older.text(), ':').at(8), "`boss`@example.ru");
+}
+
+TEST_F(WebServiceScripts, StatusRecordsNeverCarryTheirSeparatorsInsideAText)
+{
+    RunningService funded(configWith(5));
+    ASSERT_TRUE(funded.started());
+    ServiceClient c = funded.client();
+    const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
+    // An older client sends "~" inside a text, and a text may begin with a double quote; both are
+    // stored as sent.
+    const Reply first =
+        c.post(kAddPath, {{"hid", kHid}, {"smscnt", "2"}, {"to", "79021234567"},
+                          {"txt", when + "~Reminder: a ~ b~1~|" + when + "~\"quoted\" text~1~|"}});
+    ASSERT_EQ(first.status, 200) << first.text();
+    const std::vector<std::string> sids = splitAnswer(first.text(), '|');
+    ASSERT_EQ(sids.size(), 2u);
+
+    const std::string answer = c.post(kStatusPath, {{"hid", kHid}}).text();
+    EXPECT_EQ(answer, "0~Reminder: a ¦ b~" + when + "~" + sids[0] + "|0~`quoted\" text~" + when + "~" + sids[1]);
+    for (const std::string& record : splitAnswer(answer, '|'))
+        EXPECT_EQ(splitAnswer(record, '~').size(), 4u) << record;
+}
+
 } // namespace

@@ -72,7 +72,7 @@ bool isAcceptableEmail(std::string_view text)
 {
     return text.size() <= 254 && std::none_of(text.begin(), text.end(), [](char c) {
                const auto u = static_cast<unsigned char>(c);
-               return u <= ' ' || u == 0x7F || c == ':' || c == '|' || c == '~';
+               return u <= ' ' || u == 0x7F || c == ':' || c == '|' || c == '~' || c == '"';
            });
 }
 

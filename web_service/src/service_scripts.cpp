@@ -72,12 +72,42 @@ void answerStorageError(httplib::Response& response) { answerError(response, 500
 void answerNotEnoughBalance(httplib::Response& response) { answerError(response, 402, "not enough balance"); }
 
 // Fields of the account answers are separated by ":" and read by a splitter that also ends a
-// field at any blank; nothing stored may carry either into them.
+// field at any blank, and runs a field that begins with a double quote to the next one; nothing
+// stored may carry any of them into an answer. A double quote becomes the backquote the clients
+// themselves send in its place.
 std::string accountField(const std::string& value)
 {
     std::string out;
-    for (const char c : value)
-        out += (c == ':' || static_cast<unsigned char>(c) <= ' ') ? '_' : c;
+    for (const char c : value) {
+        if (c == ':' || static_cast<unsigned char>(c) <= ' ')
+            out += '_';
+        else if (c == '"')
+            out += '`';
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The broken bar, in UTF-8: what the clients send in place of "~" and "|" inside a text.
+constexpr std::string_view kSeparatorSubstitute = "\xC2\xA6";
+
+// A text inside a status record: its fields are separated by "~" and the records by "|", so
+// neither may appear inside it (records stored before this rule, or sent by other clients, may
+// hold a "~"). A leading double quote would make the clients' split run the field to the next
+// quote.
+std::string statusTextField(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '~' || c == '|')
+            out += kSeparatorSubstitute;
+        else if (c == '"' && out.empty())
+            out += '`';
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -268,7 +298,7 @@ void ServiceScripts::queryMessageStatuses(const FormFields& fields, httplib::Res
             answer += '|';
         const bool sent = status.state == ReminderState::Sent;
         // A queued reminder is dated by when it will go, a sent one by when it went.
-        answer += (sent ? "1~" : "0~") + status.text + "~" + formatServiceTime(sent ? status.stateAt : status.sendAt)
+        answer += (sent ? "1~" : "0~") + statusTextField(status.text) + "~" + formatServiceTime(sent ? status.stateAt : status.sendAt)
             + "~" + std::to_string(status.sid);
     }
     answerText(response, answer);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "form_request.h"
+#include "guarded_server.h"
 #include "service_scripts.h"
 
 namespace datelark::web {
@@ -19,6 +20,7 @@ struct WebService::Impl {
         , database(config.accountDefaults)
         , clock(config.clockOffsetSeconds)
         , scripts(database, clock, config.latestVersion)
+        , server(config.limits)
     {
     }
 
@@ -37,7 +39,7 @@ struct WebService::Impl {
     ServiceDatabase database;
     ServiceClock clock;
     ServiceScripts scripts;
-    httplib::Server server;
+    GuardedServer server;
     int port = 0;
     std::thread listener;
     std::atomic<bool> listenerEnded{false};
@@ -100,6 +102,7 @@ StartResult WebService::start(int port)
         return result;
     }
 
+    d.server.widenBacklog();
     d.listener = std::thread([&d] {
         d.server.listen_after_bind();
         d.listenerEnded = true;

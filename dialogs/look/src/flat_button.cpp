@@ -4,10 +4,19 @@
 #include "look/fonts.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 namespace datelark::look {
+namespace {
+
+// The greyed look of a disabled button: a flat grey face, a grey frame and grey text.
+const QColor kGreyedFace(0xF0, 0xF0, 0xF0);
+const QColor kGreyedFrame(0xB4, 0xB4, 0xB4);
+const QColor kGreyedText(0x9A, 0x9A, 0x9A);
+
+}  // namespace
 
 FlatButton::FlatButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent)
@@ -54,6 +63,24 @@ void FlatButton::setTextColor(const QColor& color)
     setPalette(pal);
 }
 
+void FlatButton::setReasonColouredWhenDisabled(bool on)
+{
+    m_reasonWhenDisabled = on;
+    update();
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog would otherwise give Return to its default button, whichever button has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && hasFocus() && isEnabled()) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 QColor FlatButton::textColor() const
 {
     return palette().color(QPalette::Active, QPalette::ButtonText);
@@ -86,32 +113,39 @@ void FlatButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    QColor face = m_face;
+    const bool greyed = !isEnabled() && !m_reasonWhenDisabled;
+    QColor face = greyed ? kGreyedFace : m_face;
     if (isDown() || isChecked())
         face = face.darker(110);
     p.fillRect(r, face);
 
     const bool lit = m_hotTracking && m_hot && isEnabled();
-    p.setPen(QPen(lit ? m_highlight : m_frame, 1));
+    p.setPen(QPen(lit ? m_highlight : greyed ? kGreyedFrame : m_frame, 1));
     p.drawRect(r);
     if (lit) {
         p.setPen(QPen(m_highlight, 1));
         p.drawRect(r.adjusted(1, 1, -1, -1));
     }
+    if (hasFocus()) {
+        QPen dotted(m_frame, 1, Qt::DotLine);
+        p.setPen(dotted);
+        p.drawRect(r.adjusted(2, 2, -2, -2));
+    }
 
+    const QColor ink = greyed ? kGreyedText : palette().color(QPalette::Active, QPalette::ButtonText);
     QRect content = r.adjusted(4, 1, -4, -1);
     if (!icon().isNull()) {
         const QSize size = iconSize();
         const QFontMetrics fm(font());
         const int total = size.width() + 4 + fm.horizontalAdvance(text());
         const int x = content.left() + qMax(0, (content.width() - total) / 2);
-        const QPixmap pixmap = icon().pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap = icon().pixmap(size, greyed ? QIcon::Disabled : QIcon::Normal);
         p.drawPixmap(x, content.top() + (content.height() - size.height()) / 2, pixmap);
         content.setLeft(x + size.width() + 4);
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(ink);
         p.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
     } else {
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(ink);
         p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
 

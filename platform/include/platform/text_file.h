@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace datelark {
@@ -10,7 +11,7 @@ namespace datelark {
 // The suite's text files are Windows-1251 on disk. A UTF-8 or UTF-16 byte-order mark is honoured
 // when reading. Lines end in CR LF when written; CR, LF and CR LF all end a line when read.
 struct TextFileContent {
-    bool readable = false;  // false: missing, a folder, or unreadable
+    bool readable = false;  // false: missing, not a regular file, too large, or unreadable
     QStringList lines;
 };
 
@@ -22,7 +23,13 @@ struct TextFileText {
     QString text;
 };
 TextFileText readWholeTextFile(const QString& path);
-// The bytes of a file; nullopt when it is missing, a folder or unreadable.
+// No text file of the suite comes near this; anything larger is taken for unreadable rather than
+// read into memory.
+inline constexpr qint64 kTextFileSizeLimit = 256LL * 1024 * 1024;
+
+// The bytes of a file; nullopt when it is missing, unreadable, larger than kTextFileSizeLimit or
+// not a regular file (a folder, a FIFO, a device such as /dev/zero), so that a reader never
+// blocks on a pipe nor runs out of memory on an endless device.
 std::optional<QByteArray> readFileBytes(const QString& path);
 
 // Calls onLine for every line of the text (a QStringView, or the QByteArrayView of bytes in which
@@ -54,13 +61,23 @@ QString decodeWindows1251(QByteArrayView bytes);
 
 enum class TextEncoding { Windows1251, Utf8WithBom };
 
+// True when the bytes begin with what a reader takes for a byte-order mark (UTF-8 EF BB BF,
+// UTF-16 FF FE or FE FF). Windows-1251 text can begin so («п»ї», «яю», «юя»); such a file would be
+// read back in the wrong encoding, so it is written as UTF-8 with a mark instead.
+bool beginsLikeByteOrderMark(QByteArrayView bytes);
+
 // Writes the lines, each ended by CR LF, replacing the file atomically: a temporary file in the
-// same folder is written and flushed, then renamed over the old one, so a failed save leaves the
-// old file whole. Text that Windows-1251 cannot hold makes the whole file UTF-8 with a byte-order
-// mark instead of losing characters. Returns false on any failure.
+// same folder is written and flushed, then renamed over the old one, and the folder is synced so
+// that the rename itself survives a power cut; a failed save leaves the old file whole. Text that
+// Windows-1251 cannot hold, or whose Windows-1251 bytes would begin like a byte-order mark, makes
+// the whole file UTF-8 with a byte-order mark instead. Returns false on any failure.
 bool writeTextFileAtomically(const QString& path, const QStringList& lines);
 // The same replacement for bytes already encoded.
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes);
 TextEncoding encodingFor(const QStringList& lines);
+
+// Test seam: called with the folder of every atomic save once the folder was synced after the
+// rename; an empty function removes the observer.
+void setFolderSyncObserver(std::function<void(const QString& folder)> observer);
 
 }  // namespace datelark

@@ -20,6 +20,19 @@ using ScheduleBatch = std::vector<ScheduleEntry>;
 
 inline const QString kReminderPrefix = QStringLiteral("Reminder: ");
 
+// "~" and "|" separate the fields and records of the scheduling request and of the status answer,
+// so a description carries neither: both become this broken bar, which Windows-1251 holds (the
+// events file writes a "|" inside a text the same way).
+inline constexpr char16_t kSeparatorSubstitute = u'\u00A6';
+
+// The description as the service receives it and reports it back: "~" and "|" replaced by the
+// substitute, and every character the Windows-1251 wire cannot carry as such (characters outside
+// the code page, control characters) written as its decimal character reference, "&#128512;";
+// an "&" that begins "&#" is itself written "&#38;", so different descriptions never meet. The
+// status answer brings this text back unchanged, and status records are matched against it.
+QString sendableDescription(const QString& description);
+
+// "Reminder: " + the sendable description.
 QString reminderText(const TReminderEvent& event);
 int reminderSmsCount(const TReminderEvent& event);
 ScheduleEntry scheduleEntry(const TReminderEventPtr& event);

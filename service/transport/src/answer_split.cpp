@@ -57,6 +57,14 @@ QStringList SplitAnswer(const QString& text, QChar separator)
     return fields;
 }
 
+QString AnswerUpToNul(QString answer)
+{
+    const qsizetype nul = answer.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        answer.truncate(nul);
+    return answer;
+}
+
 QString TrimAnswer(const QString& text)
 {
     qsizetype start = 0;

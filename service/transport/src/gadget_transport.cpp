@@ -1,5 +1,6 @@
 #include "service/gadget_transport.h"
 
+#include "service/answer_split.h"
 #include "transport_core/form_post.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ bool PostRequest(const QString& proxyLines, const QString& parameterLines, const
         const auto reply = datelark::wire::sendForm(viewOf(proxyLines), viewOf(parameterLines), viewOf(url), gadgetStyle());
         if (!reply)
             return false;
-        answer = QString::fromStdU16String(*reply);
+        answer = datelark::AnswerUpToNul(QString::fromStdU16String(*reply));
         return true;
     } catch (...) {
         // Out of memory on the way is a failed request like any other.

@@ -2,6 +2,7 @@
 
 #include "platform/bstr_qstring.h"
 #include "platform/install_dir.h"
+#include "service/answer_split.h"
 #include "settings/install_paths.h"
 #include "transport_core/library_contract.h"
 
@@ -67,7 +68,7 @@ QString SendServiceRequestThrough(const QString& libraryPath, const QString& par
     const OwnedBStr address = toBStr(url);
     OwnedBStr answer;
     bound.entry(answer.out(), proxy.get(), params.get(), address.get());
-    return fromBStr(answer.get());
+    return AnswerUpToNul(fromBStr(answer.get()));
 }
 
 QString SendServiceRequest(const QString& parameterLines, const QString& url)

@@ -28,7 +28,8 @@ std::string formatMoneyRussian(double value);
 bool isPhoneNumber(std::string_view text);
 
 // E-mail as stored on the account: printable, no ":" (the account answer separates fields by it),
-// no blanks, at most 254 characters. Empty is allowed.
+// no double quote (a field that begins with one runs to the next one in the clients' reading), no
+// blanks, at most 254 characters. Empty is allowed.
 bool isAcceptableEmail(std::string_view text);
 
 // The answers carry fields separated by "|", "~" and ":"; texts stored from the clients must keep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,17 @@
 // HTTP from one SQLite file, with a sender loop that sends scheduled reminders when they fall due.
 namespace datelark::web {
 
+// What one client may hold of the server. A request's headers and body must arrive within the
+// deadline however slowly they trickle in; a connection idle longer than the idle time-out (before
+// its first request or between two) is closed; workers grow up to the maximum, further connections
+// wait in a bounded queue, and beyond it are refused with 503 at once.
+struct ConnectionLimits {
+    std::chrono::milliseconds requestDeadline{10000};
+    std::chrono::milliseconds idleTimeout{5000};
+    std::size_t maxWorkers = 512;
+    std::size_t maxQueued = 512;
+};
+
 struct WebServiceConfig {
     std::string databasePath;
     std::string host = "127.0.0.1";
@@ -19,6 +31,7 @@ struct WebServiceConfig {
     AccountDefaults accountDefaults;
     std::int64_t clockOffsetSeconds = 0;
     std::chrono::milliseconds senderInterval{1000};
+    ConnectionLimits limits;
 };
 
 enum class StartError { None, Database, Port };

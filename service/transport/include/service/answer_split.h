@@ -15,6 +15,10 @@ namespace datelark {
 // every space by "++" and turn "++" back into a space in each field.
 QStringList SplitAnswer(const QString& text, QChar separator);
 
+// The answer as far as its first NUL character: a NUL ends the answer, as it ends a text in the
+// service's own reading, so nothing after it can pose as further fields.
+QString AnswerUpToNul(QString answer);
+
 // Removes leading and trailing blanks and control characters.
 QString TrimAnswer(const QString& text);
 
