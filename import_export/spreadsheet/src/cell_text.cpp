@@ -63,7 +63,7 @@ std::optional<QString> dateText(double serial, bool date1904)
     } else {
         // Excel's serials count 1900 as a leap year: before 1 March 1900 they are one day ahead.
         const QDate day = !date1904 && whole < 60 && whole > 0
-            ? QDate(1899, 12, 31).addDays(whole - 1)
+            ? QDate(1899, 12, 31).addDays(whole)
             : QDate(1899, 12, 30).addDays(whole);
         date = day.toString(QStringLiteral("dd.MM.yyyy"));
     }
