@@ -106,9 +106,19 @@ TEST_F(FailureTest, ADamagedWorksheetFailsItsReadsOnly)
     EXPECT_FALSE(damaged->range("A1:A10").isValid());
     EXPECT_EQ(excel.lastError().kind, ErrorKind::SheetUnreadable);
     EXPECT_FALSE(damaged->cells(1, 1).value().has_value());
-    EXPECT_FALSE(damaged->cells(1, 1).setValue("x"));
     EXPECT_FALSE(damaged->lastRow().has_value());
     EXPECT_TRUE(book->worksheets().item(2)->range("A1:A10").isValid());
+    excel.quit();
+
+    // Writing into it is taken, but saving says what is wrong and leaves the file as it was.
+    const QByteArray original = readBytes(path);
+    book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->worksheets().item(1)->cells(1, 1).setValue("x"));
+    EXPECT_FALSE(book->save());
+    EXPECT_EQ(excel.lastError().kind, ErrorKind::WriteFailed);
+    EXPECT_TRUE(excel.lastError().reason.contains("Лист1")) << excel.lastError().reason.toStdString();
+    EXPECT_EQ(readBytes(path), original);
 }
 
 TEST_F(FailureTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy)
