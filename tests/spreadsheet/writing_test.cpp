@@ -3,7 +3,7 @@
 
 #include "made_workbook.h"
 #include "test_support.h"
-#include "zip_archive.h"
+#include "package_parts.h"
 
 #include "spreadsheet/spreadsheet.h"
 
@@ -17,23 +17,10 @@
 
 using namespace datelark::spreadsheet;
 using datelark::test::MadeWorkbook;
+using datelark::test::packageParts;
 using datelark::test::readBytes;
 
 namespace {
-
-// Every entry of a package by name.
-std::map<QByteArray, QByteArray> packageParts(const QString& path)
-{
-    const QByteArray bytes = readBytes(path);
-    ZipReader zip;
-    QString reason;
-    std::map<QByteArray, QByteArray> parts;
-    if (!zip.open(bytes, &reason))
-        return parts;
-    for (const QByteArray& name : zip.names())
-        parts[name] = zip.read(name).value_or(QByteArray());
-    return parts;
-}
 
 void writeRows(Worksheet* sheet, const std::vector<std::array<QString, 4>>& rows)
 {
@@ -264,20 +251,8 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
             made.addSheet("Лист1");
             ASSERT_TRUE(made.close());
         }
-        const QByteArray bytes = readBytes(source);
-        ZipReader zip;
-        QString reason;
-        ASSERT_TRUE(zip.open(bytes, &reason));
-        ZipWriter writer;
-        const auto names = zip.names();
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == "xl/worksheets/sheet1.xml")
-                writer.add(names[i], c.sheet);
-            else
-                writer.copy(names[i], zip, (long long)i);
-        }
         const QString path = dir.filePath("other.xlsx");
-        datelark::test::writeBytes(path, writer.finish(&reason).value_or(QByteArray()));
+        datelark::test::writeBytes(path, datelark::test::packageWithPart(source, "xl/worksheets/sheet1.xml", c.sheet));
 
         Workbook* book = excel.workbooks().open(path);
         ASSERT_NE(book, nullptr) << c.what;
