@@ -62,7 +62,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleGroupEvents(const TReminderGroup& group);
+    void scheduleGroupEvents();
 
     datelark::cc::EditingHost& m_host;
     QString m_editMode;
