@@ -5,6 +5,7 @@
 #include "cc_editing/color_edit.h"
 #include "cc_editing/event_form.h"
 #include "cc_editing/group_form.h"
+#include "cc_editing/icon_choice.h"
 #include "look/picture_label.h"
 
 #include <QAccessible>
@@ -32,7 +33,7 @@ void expectAccessible(QWidget& dialog, const std::vector<Control>& controls)
         SCOPED_TRACE(control.name);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.widget);
         ASSERT_NE(accessible, nullptr);
-        if (qobject_cast<QComboBox*>(control.widget)) {
+        if (qobject_cast<QComboBox*>(control.widget) && !qobject_cast<cc::IconChoice*>(control.widget)) {
             // On Linux a drop-down's name is its value; screen readers take the caption from the
             // label it is labelled by.
             EXPECT_EQ(control.widget->accessibleName(), QString::fromUtf8(control.name));
@@ -52,7 +53,10 @@ void expectAccessible(QWidget& dialog, const std::vector<Control>& controls)
     controls.front().widget->setFocus();
     for (std::size_t i = 1; i < controls.size(); ++i) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // A date editor's Tab walks its day, month and year before leaving it.
+        QWidget* from = QApplication::focusWidget();
+        for (int step = 0; step < 3 && QApplication::focusWidget() == from; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         // An editable drop-down takes the focus in its line edit.
         while (focused && focused != controls[i].widget && focused->parentWidget() != controls[i].widget)
@@ -100,6 +104,17 @@ TEST_F(EditingAccessTest, EventDialogPicturesActFromTheKeyboardAndByPress)
     QAccessible::queryAccessibleInterface(form.Image2)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(form.contactsShown());
+}
+
+TEST_F(EditingAccessTest, IconChoiceSpeaksTheChosenPicture)
+{
+    TGroupAForm form(host, nullptr);
+    form.show();
+    form.RzImageComboBox1->setCurrentIndex(4);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.RzImageComboBox1);
+    EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Иконка для событий"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Иконка 5"));
 }
 
 TEST_F(EditingAccessTest, GroupDialogControls)

@@ -4,6 +4,7 @@
 
 #include "cc_editing/color_edit.h"
 #include "cc_editing/group_form.h"
+#include "cc_editing/icon_choice.h"
 #include "look/panel.h"
 #include "model/status_words.h"
 #include "modal_driver.h"

@@ -3,6 +3,7 @@
 #include "cc_editing/color_edit.h"
 #include "cc_editing/editing_host.h"
 #include "cc_editing/editing_widgets.h"
+#include "cc_editing/icon_choice.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/message_box.h"
 #include "look/colors.h"
@@ -112,10 +113,9 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     RzColorEdit1->setObjectName(QStringLiteral("RzColorEdit1"));
     RzColorEdit1->setAccessibleName(QStringLiteral("Цвет для событий"));
     looks->addWidget(RzColorEdit1, 1);
-    RzImageComboBox1 = new QComboBox(body);
+    RzImageComboBox1 = new IconChoice(body);
     RzImageComboBox1->setObjectName(QStringLiteral("RzImageComboBox1"));
     RzImageComboBox1->setAccessibleName(QStringLiteral("Иконка для событий"));
-    RzImageComboBox1->setIconSize(QSize(16, 16));
     RzImageComboBox1->setFixedWidth(56);
     looks->addWidget(RzImageComboBox1);
     auto* looksCaption = makeCaption(QStringLiteral("Цвет и иконка для событий:"), body, RzColorEdit1);
@@ -172,10 +172,8 @@ void TGroupAForm::FormCreate()
     RzLabel1->setText(footerCaption());
     RzComboBox1->setCurrentIndex(0);
     RzImageComboBox1->clear();
-    for (int i = 0; i < kGroupIconCount; ++i) {
-        RzImageComboBox1->addItem(QIcon(groupIcon(i)), QString(), i);
-        RzImageComboBox1->setItemData(i, QStringLiteral("Иконка ") + QString::number(i + 1), Qt::AccessibleTextRole);
-    }
+    for (int i = 0; i < kGroupIconCount; ++i)
+        RzImageComboBox1->addPicture(groupIcon(i), QStringLiteral("Иконка ") + QString::number(i + 1), i);
     RzImageComboBox1->setCurrentIndex(0);
     setWindowTitle(localizedText(m_editMode == QStringLiteral("a") ? QStringLiteral("m_04") : QStringLiteral("m_05")));
     m_inSmsChange = true;

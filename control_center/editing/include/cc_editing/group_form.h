@@ -18,6 +18,7 @@ class SideStrip;
 namespace datelark::cc {
 class ColorEdit;
 class EditingHost;
+class IconChoice;
 }  // namespace datelark::cc
 
 // The group dialog of the Control Center: name, colour, icon, warning period, and SMS reminders
@@ -34,7 +35,7 @@ public:
     datelark::look::Panel* RzEdit1Frame = nullptr;
     QLineEdit* RzEdit1 = nullptr;                  // "Название:"
     datelark::cc::ColorEdit* RzColorEdit1 = nullptr;  // "Цвет и иконка для событий:"
-    QComboBox* RzImageComboBox1 = nullptr;         // the group's icon
+    datelark::cc::IconChoice* RzImageComboBox1 = nullptr;  // the group's icon
     QComboBox* RzComboBox1 = nullptr;              // "Предупреждать за:  " … "дн."
     QComboBox* RzImageComboBox2 = nullptr;         // "СМС напоминание:  "
     datelark::look::FooterStrip* RzGroupBox1 = nullptr;
