@@ -412,6 +412,7 @@ TEST_F(EventFormTest, FooterButtonsTurnBlueUnderTheMouse)
     addGroup(QStringLiteral("1"), QStringLiteral("Дни рождения"));
     TForm2 form(host, nullptr);
     form.show();
+    form.RzMemo1->setPlainText(QStringLiteral("Встреча"));  // "Готово" lights up only when enabled
     for (look::FlatButton* button : {form.RzButton1, form.RzButton2}) {
         const QColor rest = button->textColor();
         QEvent enter(QEvent::Enter);

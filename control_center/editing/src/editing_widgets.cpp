@@ -78,6 +78,13 @@ int periodOf(QComboBox* choice)
     return choice->currentText().toInt();
 }
 
+void enableDone(look::FlatButton* button, bool enabled)
+{
+    button->setEnabled(enabled);
+    // The flat face keeps its text colour when disabled: grey says "not yet".
+    button->setTextColor(look::toQColor(enabled ? look::kBlack : look::kMedGray));
+}
+
 QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -105,7 +112,7 @@ HoverTextColor::HoverTextColor(look::FlatButton* button, const QColor& hoverColo
 
 bool HoverTextColor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_button) {
+    if (watched == m_button && m_button->isEnabled()) {
         if (event->type() == QEvent::Enter) {
             m_rest = m_button->textColor();
             m_button->setTextColor(m_hover);

@@ -87,7 +87,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
-    fields->setVerticalSpacing(5);
+    fields->setVerticalSpacing(4);
     column->addLayout(fields);
 
     RzDateTimeEdit1 = new QDateEdit(body);
@@ -123,22 +123,24 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzMemo1->setTabChangesFocus(true);
     RzMemo1->setFont(faceFont(Face::Verdana, 8));
     memoLayout->addWidget(RzMemo1);
-    RzMemo1Frame->setFixedHeight(64);
+    RzMemo1Frame->setFixedHeight(56);
     auto* memoCaption = makeCaption(QStringLiteral("Событие:"), body, RzMemo1);
     fields->addWidget(memoCaption, 2, 0, Qt::AlignTop);
     fields->addWidget(RzMemo1Frame, 2, 1);
 
-    auto* choices = new QHBoxLayout;
-    choices->setSpacing(4);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->setSpacing(4);
     RzComboBox1 = makePeriodChoice(body, "RzComboBox1", QStringLiteral("Предупреждать за (дн.)"));
-    choices->addWidget(RzComboBox1);
-    choices->addWidget(makeCaption(QStringLiteral("дн."), body));
-    choices->addSpacing(14);
-    RzImageComboBox2 = makePictureList(body, "RzImageComboBox2", QStringLiteral("СМС напоминание"));
-    choices->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2));
-    choices->addWidget(RzImageComboBox2, 1);
+    periodRow->addWidget(RzComboBox1);
+    periodRow->addWidget(makeCaption(QStringLiteral("дн."), body));
+    periodRow->addStretch(1);
     fields->addWidget(makeCaption(QStringLiteral("Предупреждать за:  "), body, RzComboBox1), 3, 0);
-    fields->addLayout(choices, 3, 1);
+    fields->addLayout(periodRow, 3, 1);
+
+    RzImageComboBox2 = makePictureList(body, "RzImageComboBox2", QStringLiteral("СМС напоминание"));
+    RzImageComboBox2->setFixedWidth(170);
+    fields->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2), 4, 0);
+    fields->addWidget(RzImageComboBox2, 4, 1, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
 
     RzPanel3 = new Panel(body);
@@ -312,12 +314,12 @@ void TForm2::CheckControls()
     if (RzImageComboBox1->count() == 0) {
         // Nothing to file the event under yet: the footer says why "Готово" stays off.
         RzLabel1->setText(QStringLiteral(" Сначала добавьте группу "));
-        RzButton1->setEnabled(false);
+        enableDone(RzButton1, false);
         return;
     }
     RzLabel1->setText(footerCaption());
     const bool dateSet = RzDateTimeEdit1->date().isValid();
-    RzButton1->setEnabled(dateSet && !trimBlanks(RzMemo1->toPlainText()).isEmpty());
+    enableDone(RzButton1, dateSet && !trimBlanks(RzMemo1->toPlainText()).isEmpty());
 }
 
 void TForm2::RzMemo1Change()

@@ -85,12 +85,12 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     body->setColor(toQColor(kCream));
     root->addWidget(body, 1);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(10, 12, 10, 0);
+    column->setContentsMargins(10, 18, 10, 0);
     column->setSpacing(8);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    fields->setVerticalSpacing(12);
+    fields->setVerticalSpacing(18);
     column->addLayout(fields);
 
     RzEdit1Frame = new Panel(body);
@@ -214,7 +214,7 @@ void TGroupAForm::RzEdit1Change()
     const bool named = !trimBlanks(RzEdit1->text()).isEmpty();
     m_nameFrameColor = toQColor(named ? kNavy : kRed);
     RzEdit1Frame->setBorderColor(m_nameFrameColor);
-    RzButton1->setEnabled(named);
+    enableDone(RzButton1, named);
 }
 
 void TGroupAForm::RzComboBox1Change()

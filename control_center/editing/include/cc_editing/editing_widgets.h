@@ -28,6 +28,9 @@ QString footerCaption();
 look::FlatButton* makeFooterButton(look::FooterStrip* footer, const char* name, const QString& text,
                                    const QColor& hoverColor);
 
+// Enables or disables "Готово", greying its text while it is off.
+void enableDone(look::FlatButton* button, bool enabled);
+
 // The warning period choice: "1" to "60", editable, "1" selected.
 QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& accessibleName);
 // A period text that is not a whole number goes back to "1". While the user is still typing an
