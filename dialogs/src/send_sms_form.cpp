@@ -4,6 +4,7 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/message_box.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
@@ -297,15 +298,7 @@ void TSendSMSForm::RzMemo1Change()
     m_inMemoChange = true;
 
     // Quotes and line breaks cannot travel in a request line: they vanish as they are typed.
-    const QString typed = RzMemo1->toPlainText();
-    int caret = RzMemo1->textCursor().position();
-    const QString clean = withoutQuotesAndLineBreaks(typed, caret);
-    if (clean != typed) {
-        RzMemo1->setPlainText(clean);
-        QTextCursor cursor = RzMemo1->textCursor();
-        cursor.setPosition(caret);
-        RzMemo1->setTextCursor(cursor);
-    }
+    const QString clean = filterMessageEdit(RzMemo1);
 
     const int length = CalculateMesLength(clean, SMSCnt, SMSLth);
     const int left = SMSLth * SMSCnt - length;
@@ -328,31 +321,11 @@ void TSendSMSForm::RzEdit1Change()
     m_inPhoneChange = true;
     m_phoneChanged = true;
 
-    const QString digits = phoneDigits(RzEdit1->text());
-    if (digits != RzEdit1->text()) {
-        const int caret = RzEdit1->cursorPosition();
-        RzEdit1->setText(digits);
-        RzEdit1->setCursorPosition(qMin(caret, static_cast<int>(digits.size())));
-    }
-
-    switch (phoneKind(digits)) {
-    case PhoneKind::Incomplete:
-        setPhoneColor(toQColor(kRed));
-        Image3->hide();
-        RzLabel9->show();
-        break;
-    case PhoneKind::Mobile:
-        setPhoneColor(toQColor(kGreen));
-        Image3->show();
-        RzLabel9->hide();
-        if (m_event)
-            m_event->Phone = digits;
-        break;
-    case PhoneKind::Other:
-        setPhoneColor(toQColor(kOrange));
-        Image3->hide();
-        break;
-    }
+    const QString digits = filterPhoneEdit(RzEdit1);
+    const PhoneKind kind = phoneKind(digits);
+    setPhoneColor(showPhoneKind(kind, RzLabel9, Image3));
+    if (kind == PhoneKind::Mobile && m_event)
+        m_event->Phone = digits;
     RzLabel9->setText(QString::number(qMax(0, 10 - static_cast<int>(digits.size()))));
     m_recipient = trimBlanks(RzEdit1->text());
     m_inPhoneChange = false;

@@ -4,6 +4,7 @@
 #include "cc_editing/editing_widgets.h"
 #include "cc_editing/group_form.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
@@ -327,15 +328,7 @@ void TForm2::RzMemo1Change()
     if (m_inMemoChange)
         return;
     m_inMemoChange = true;
-    const QString typed = RzMemo1->toPlainText();
-    int caret = RzMemo1->textCursor().position();
-    const QString clean = withoutQuotesAndLineBreaks(typed, caret);
-    if (clean != typed) {
-        RzMemo1->setPlainText(clean);
-        QTextCursor cursor = RzMemo1->textCursor();
-        cursor.setPosition(caret);
-        RzMemo1->setTextCursor(cursor);
-    }
+    const QString clean = filterMessageEdit(RzMemo1);
     setMemoColor(toQColor(trimBlanks(clean).isEmpty() ? kRed : kGreen));
     m_inMemoChange = false;
     CheckControls();
@@ -351,28 +344,8 @@ void TForm2::RzEdit1Change()
     if (m_inPhoneChange)
         return;
     m_inPhoneChange = true;
-    const QString digits = phoneDigits(RzEdit1->text());
-    if (digits != RzEdit1->text()) {
-        const int caret = RzEdit1->cursorPosition();
-        RzEdit1->setText(digits);
-        RzEdit1->setCursorPosition(qMin(caret, int(digits.size())));
-    }
-    switch (phoneKind(digits)) {
-    case PhoneKind::Incomplete:
-        setPhoneColor(toQColor(kRed));
-        Image3->hide();
-        RzLabel9->show();
-        break;
-    case PhoneKind::Mobile:
-        setPhoneColor(toQColor(kGreen));
-        Image3->show();
-        RzLabel9->hide();
-        break;
-    case PhoneKind::Other:
-        setPhoneColor(toQColor(kOrange));
-        Image3->hide();
-        break;
-    }
+    const QString digits = filterPhoneEdit(RzEdit1);
+    setPhoneColor(showPhoneKind(phoneKind(digits), RzLabel9, Image3));
     // The number of digits typed so far.
     RzLabel9->setText(QString::number(digits.size()));
     m_inPhoneChange = false;
