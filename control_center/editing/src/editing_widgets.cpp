@@ -5,16 +5,19 @@
 #include "look/flat_button.h"
 #include "look/fonts.h"
 #include "look/panel.h"
+#include "look/pictures.h"
 #include "look/strips.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
 #include "settings/localization.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace datelark::cc {
 
@@ -27,6 +30,8 @@ QString footerCaption()
 {
     return QStringLiteral(" Datelark ") + QLatin1Char(' ') + ApplicationInfo::version() + QLatin1Char(' ');
 }
+
+namespace {
 
 look::FlatButton* makeFooterButton(look::FooterStrip* footer, const char* name, const QString& text,
                                    const QColor& hoverColor)
@@ -42,6 +47,53 @@ look::FlatButton* makeFooterButton(look::FooterStrip* footer, const char* name, 
     new HoverTextColor(button, hoverColor);
     footer->buttonRow()->addWidget(button);
     return button;
+}
+
+}  // namespace
+
+DialogBody makeDialogBody(QDialog* dialog, const char* name, int width, int height)
+{
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setFont(look::faceFont(look::Face::Tahoma, 8));
+    dialog->setFixedSize(width, height);
+    auto* root = new QHBoxLayout(dialog);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    DialogBody body;
+    body.strip = new look::SideStrip(QStringLiteral("Datelark Control Center"), false, dialog);
+    root->addWidget(body.strip);
+    body.panel = new look::Panel(dialog);
+    body.panel->setObjectName(QStringLiteral("Body"));
+    body.panel->setColor(look::toQColor(look::kCream));
+    root->addWidget(body.panel, 1);
+    body.column = new QVBoxLayout(body.panel);
+    return body;
+}
+
+DialogFooter makeDialogFooter(const DialogBody& body, const QColor& hoverColor)
+{
+    DialogFooter footer;
+    footer.strip = new look::FooterStrip(body.panel);
+    footer.strip->setObjectName(QStringLiteral("RzGroupBox1"));
+    footer.caption = footer.strip->caption();
+    footer.caption->setObjectName(QStringLiteral("RzLabel1"));
+    footer.caption->setText(footerCaption());
+    footer.cancel = makeFooterButton(footer.strip, "RzButton2", QStringLiteral("Отмена"), hoverColor);
+    footer.done = makeFooterButton(footer.strip, "RzButton1", QStringLiteral("Готово"), hoverColor);
+    body.column->addWidget(footer.strip);
+    return footer;
+}
+
+QComboBox* makeSmsChoice(QWidget* parent, const QString& scheduleWord)
+{
+    auto* choice = new QComboBox(parent);
+    choice->setObjectName(QStringLiteral("RzImageComboBox2"));
+    choice->setAccessibleName(QStringLiteral("СМС напоминание"));
+    choice->setIconSize(QSize(16, 16));
+    choice->addItem(QIcon(look::groupIcon(8)), QStringLiteral("Нет"));
+    choice->addItem(QIcon(look::groupIcon(9)), scheduleWord);
+    return choice;
 }
 
 QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& accessibleName)

@@ -68,21 +68,10 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     , m_host(host)
     , m_editMode(host.editMode())
 {
-    setObjectName(QStringLiteral("Form2"));
-    setFont(faceFont(Face::Tahoma, 8));
-    setFixedSize(412, kCollapsedHeight);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    LeftStrip = new SideStrip(QStringLiteral("Datelark Control Center"), false, this);
-    root->addWidget(LeftStrip);
-
-    auto* body = new Panel(this);
-    body->setObjectName(QStringLiteral("Body"));
-    body->setColor(toQColor(kCream));
-    root->addWidget(body, 1);
-    auto* column = new QVBoxLayout(body);
+    const DialogBody frame = makeDialogBody(this, "Form2", 412, kCollapsedHeight);
+    LeftStrip = frame.strip;
+    Panel* body = frame.panel;
+    QVBoxLayout* column = frame.column;
     column->setContentsMargins(8, 8, 8, 0);
     column->setSpacing(5);
 
@@ -138,7 +127,8 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     fields->addWidget(makeCaption(QStringLiteral("Предупреждать за:  "), body, RzComboBox1), 3, 0);
     fields->addLayout(periodRow, 3, 1);
 
-    RzImageComboBox2 = makePictureList(body, "RzImageComboBox2", QStringLiteral("СМС напоминание"));
+    RzImageComboBox2 = makeSmsChoice(body, QStringLiteral("Запланированно"));
+    RzImageComboBox2->setCurrentIndex(-1);
     RzImageComboBox2->setFixedWidth(170);
     fields->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2), 4, 0);
     fields->addWidget(RzImageComboBox2, 4, 1, Qt::AlignLeft);
@@ -206,13 +196,11 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     column->addWidget(ContactsPanel);
     column->addStretch(1);
 
-    RzGroupBox1 = new FooterStrip(body);
-    RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
-    RzLabel1 = RzGroupBox1->caption();
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    RzButton2 = makeFooterButton(RzGroupBox1, "RzButton2", QStringLiteral("Отмена"), toQColor(0x00FF0000));
-    RzButton1 = makeFooterButton(RzGroupBox1, "RzButton1", QStringLiteral("Готово"), toQColor(0x00FF0000));
-    column->addWidget(RzGroupBox1);
+    const DialogFooter footer = makeDialogFooter(frame, toQColor(kBlue));
+    RzGroupBox1 = footer.strip;
+    RzLabel1 = footer.caption;
+    RzButton2 = footer.cancel;
+    RzButton1 = footer.done;
 
     setTabOrder(RzDateTimeEdit1, RzImageComboBox1);
     setTabOrder(RzImageComboBox1, Image1);
@@ -237,7 +225,6 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     connect(RzButton1, &QPushButton::clicked, this, &TForm2::RzButton1Click);
     connect(RzButton2, &QPushButton::clicked, this, &TForm2::RzButton2Click);
 
-    RzLabel1->setText(QStringLiteral(" Datelark "));
     FormCreate();
 }
 
@@ -252,12 +239,7 @@ void TForm2::FormCreate()
     setWindowTitle(localizedText(m_editMode == QStringLiteral("a") ? QStringLiteral("m_02") : QStringLiteral("m_03")));
     RzDateTimeEdit1->setDate(Clock::today());
 
-    m_inSmsChange = true;
-    RzImageComboBox2->clear();
-    RzImageComboBox2->addItem(QIcon(groupIcon(8)), QStringLiteral("Нет"));
-    RzImageComboBox2->addItem(QIcon(groupIcon(9)), QStringLiteral("Запланированно"));
-    RzImageComboBox2->setCurrentIndex(-1);
-    m_inSmsChange = false;
+    selectSms(-1);
 
     setMemoColor(toQColor(kRed));
     setPhoneColor(toQColor(kRed));

@@ -70,21 +70,10 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     , m_host(host)
     , m_editMode(host.editMode())
 {
-    setObjectName(QStringLiteral("GroupAForm"));
-    setFont(faceFont(Face::Tahoma, 8));
-    setFixedSize(412, 308);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    LeftStrip = new SideStrip(QStringLiteral("Datelark Control Center"), false, this);
-    root->addWidget(LeftStrip);
-
-    auto* body = new Panel(this);
-    body->setObjectName(QStringLiteral("Body"));
-    body->setColor(toQColor(kCream));
-    root->addWidget(body, 1);
-    auto* column = new QVBoxLayout(body);
+    const DialogBody frame = makeDialogBody(this, "GroupAForm", 412, 308);
+    LeftStrip = frame.strip;
+    Panel* body = frame.panel;
+    QVBoxLayout* column = frame.column;
     column->setContentsMargins(10, 18, 10, 0);
     column->setSpacing(8);
 
@@ -131,22 +120,17 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     fields->addWidget(makeCaption(QStringLiteral("Предупреждать за:  "), body, RzComboBox1), 2, 0);
     fields->addLayout(periodRow, 2, 1);
 
-    RzImageComboBox2 = new QComboBox(body);
-    RzImageComboBox2->setObjectName(QStringLiteral("RzImageComboBox2"));
-    RzImageComboBox2->setAccessibleName(QStringLiteral("СМС напоминание"));
-    RzImageComboBox2->setIconSize(QSize(16, 16));
+    RzImageComboBox2 = makeSmsChoice(body, QStringLiteral("Запланировать"));
     fields->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2), 3, 0);
     fields->addWidget(RzImageComboBox2, 3, 1);
     fields->setColumnStretch(1, 1);
     column->addStretch(1);
 
-    RzGroupBox1 = new FooterStrip(body);
-    RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
-    RzLabel1 = RzGroupBox1->caption();
-    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
-    RzButton2 = makeFooterButton(RzGroupBox1, "RzButton2", QStringLiteral("Отмена"), toQColor(kGreen));
-    RzButton1 = makeFooterButton(RzGroupBox1, "RzButton1", QStringLiteral("Готово"), toQColor(kGreen));
-    column->addWidget(RzGroupBox1);
+    const DialogFooter footer = makeDialogFooter(frame, toQColor(kGreen));
+    RzGroupBox1 = footer.strip;
+    RzLabel1 = footer.caption;
+    RzButton2 = footer.cancel;
+    RzButton1 = footer.done;
 
     setTabOrder(RzEdit1, RzColorEdit1);
     setTabOrder(RzColorEdit1, RzImageComboBox1);
@@ -163,7 +147,6 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     connect(RzButton1, &QPushButton::clicked, this, &TGroupAForm::RzButton1Click);
     connect(RzButton2, &QPushButton::clicked, this, &TGroupAForm::RzButton2Click);
 
-    RzLabel1->setText(QStringLiteral(" Datelark "));
     FormCreate();
 }
 
@@ -176,12 +159,7 @@ void TGroupAForm::FormCreate()
         RzImageComboBox1->addPicture(groupIcon(i), QStringLiteral("Иконка ") + QString::number(i + 1), i);
     RzImageComboBox1->setCurrentIndex(0);
     setWindowTitle(localizedText(m_editMode == QStringLiteral("a") ? QStringLiteral("m_04") : QStringLiteral("m_05")));
-    m_inSmsChange = true;
-    RzImageComboBox2->clear();
-    RzImageComboBox2->addItem(QIcon(groupIcon(8)), QStringLiteral("Нет"));
-    RzImageComboBox2->addItem(QIcon(groupIcon(9)), QStringLiteral("Запланировать"));
-    RzImageComboBox2->setCurrentIndex(kSmsNo);
-    m_inSmsChange = false;
+    selectSms(kSmsNo);
     RzEdit1Change();
 }
 
@@ -236,11 +214,8 @@ void TGroupAForm::RzImageComboBox2Change()
     } else {
         yes = MMessageBox(1, 1, kFullQuestion) == kYes;
     }
-    if (!yes) {
-        m_inSmsChange = true;
-        RzImageComboBox2->setCurrentIndex(kSmsNo);
-        m_inSmsChange = false;
-    }
+    if (!yes)
+        selectSms(kSmsNo);
 }
 
 void TGroupAForm::RzButton1Click()
@@ -274,6 +249,13 @@ void TGroupAForm::scheduleGroupEvents()
     if (walk.batch.empty())
         return;
     applyBatchAnswer(ScheduleMode::Schedule, walk.batch, SendScheduleBatch(ScheduleMode::Schedule, walk.batch));
+}
+
+void TGroupAForm::selectSms(int index)
+{
+    m_inSmsChange = true;
+    RzImageComboBox2->setCurrentIndex(index);
+    m_inSmsChange = false;
 }
 
 void TGroupAForm::RzButton2Click()

@@ -5,13 +5,16 @@
 #include <QString>
 
 class QComboBox;
+class QDialog;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace datelark::look {
 class FlatButton;
 class FooterStrip;
 class Panel;
+class SideStrip;
 }  // namespace datelark::look
 
 namespace datelark::cc {
@@ -24,9 +27,27 @@ QString localizedText(const QString& key);
 // " Datelark " + " " + version + " ", the footer caption of both dialogs.
 QString footerCaption();
 
-// The two footer buttons; their text takes hoverColor while the mouse is over them.
-look::FlatButton* makeFooterButton(look::FooterStrip* footer, const char* name, const QString& text,
-                                   const QColor& hoverColor);
+// A dialog of fixed size with the suite's left strip and a cream body; the fields go into the
+// body's column, the footer last.
+struct DialogBody {
+    look::SideStrip* strip = nullptr;
+    look::Panel* panel = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+DialogBody makeDialogBody(QDialog* dialog, const char* name, int width, int height);
+
+// The footer: " Datelark " + version, then "Отмена" (RzButton2) and "Готово" (RzButton1), whose
+// text takes hoverColor while the mouse is over them.
+struct DialogFooter {
+    look::FooterStrip* strip = nullptr;
+    QLabel* caption = nullptr;
+    look::FlatButton* cancel = nullptr;
+    look::FlatButton* done = nullptr;
+};
+DialogFooter makeDialogFooter(const DialogBody& body, const QColor& hoverColor);
+
+// The SMS reminder choice: "Нет" and the given word, with their status pictures.
+QComboBox* makeSmsChoice(QWidget* parent, const QString& scheduleWord);
 
 // Enables or disables "Готово", greying its text while it is off.
 void enableDone(look::FlatButton* button, bool enabled);

@@ -64,6 +64,7 @@ protected:
 
 private:
     void scheduleGroupEvents();
+    void selectSms(int index);
 
     datelark::cc::EditingHost& m_host;
     QString m_editMode;
