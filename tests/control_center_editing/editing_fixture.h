@@ -45,7 +45,7 @@ public:
         timer.start();
     }
 
-    QWidget* dialogParent() override { return nullptr; }
+    QWidget* dialogParent() override { return parent; }
     int currentGroupTabPosition() const override { return position; }
     void showGroups() override { ++showGroupsCalls; }
     void appendGroupTab(const TReminderGroup& group) override { appendedTabs << group.GroupName; }
@@ -60,6 +60,7 @@ public:
         modesSet << m;
     }
 
+    QWidget* parent = nullptr;
     int position = -1;
     QString mode = QStringLiteral("a");
     QStringList modesSet;

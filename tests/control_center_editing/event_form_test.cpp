@@ -55,6 +55,16 @@ TEST_F(EventFormTest, OpensForAddingWithTheCurrentTabsGroup)
     EXPECT_FALSE(form.ContactsPanel->isVisible());
 }
 
+TEST_F(EventFormTest, DialogsAreModalOverTheHostsWindow)
+{
+    QWidget window;
+    host.parent = &window;
+    TForm2 form(host, nullptr);
+    EXPECT_EQ(form.parentWidget(), &window);
+    TGroupAForm groupForm(host, nullptr, &form);
+    EXPECT_EQ(groupForm.parentWidget(), &form);
+}
+
 TEST_F(EventFormTest, AddsAnEventThroughTheDialog)
 {
     addGroup(QStringLiteral("1"), QStringLiteral("Дни рождения"));

@@ -63,7 +63,7 @@ QDate shownDate(const QString& eventDate)
 }  // namespace
 
 TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , E1(std::move(event))
     , m_host(host)
     , m_editMode(host.editMode())

@@ -65,7 +65,7 @@ std::vector<TReminderEventPtr> candidatesOf(const TReminderGroupPtr& group)
 }  // namespace
 
 TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , G1(std::move(group))
     , m_host(host)
     , m_editMode(host.editMode())

@@ -38,6 +38,7 @@ public:
     static constexpr int kCollapsedHeight = 299;
     static constexpr int kExpandedHeight = 365;
 
+    // parent: null takes the host's dialog parent.
     TForm2(datelark::cc::EditingHost& host, TReminderEventPtr E1, QWidget* parent = nullptr);
 
     TReminderEventPtr E1;  // the edited event; null when adding until "Готово" makes one

@@ -27,6 +27,7 @@ class IconChoice;
 class TGroupAForm final : public QDialog {
     Q_OBJECT
 public:
+    // parent: null takes the host's dialog parent.
     TGroupAForm(datelark::cc::EditingHost& host, TReminderGroupPtr G1, QWidget* parent = nullptr);
 
     TReminderGroupPtr G1;  // the edited group; null when adding until "Готово" makes one
