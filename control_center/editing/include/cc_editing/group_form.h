@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cc_editing/color_edit.h"
+#include "cc_editing/icon_choice.h"
 #include "model/events.h"
 
 #include <QDialog>
@@ -16,10 +18,8 @@ class SideStrip;
 }  // namespace datelark::look
 
 namespace datelark::cc {
-class ColorEdit;
 class EditingHost;
-class IconChoice;
-}  // namespace datelark::cc
+}
 
 // The group dialog of the Control Center: name, colour, icon, warning period, and SMS reminders
 // for the group's events. The opener sets the host's edit mode ("a" adds a group, "e" edits G1)
