@@ -4,6 +4,7 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/message_box.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
@@ -315,26 +316,7 @@ void TSendSMSForm::RzMemo1Change()
     m_inMemoChange = true;
 
     // Quotes and line breaks cannot travel in a request line: they vanish as they are typed.
-    const QString typed = RzMemo1->toPlainText();
-    QString clean;
-    clean.reserve(typed.size());
-    const int caret = RzMemo1->textCursor().position();
-    int removedBeforeCaret = 0;
-    for (int i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        if (c == u'"' || c == u'\n' || c == u'\r') {
-            if (i < caret)
-                ++removedBeforeCaret;
-            continue;
-        }
-        clean.append(c);
-    }
-    if (clean != typed) {
-        RzMemo1->setPlainText(clean);
-        QTextCursor cursor = RzMemo1->textCursor();
-        cursor.setPosition(qBound(0, caret - removedBeforeCaret, static_cast<int>(clean.size())));
-        RzMemo1->setTextCursor(cursor);
-    }
+    const QString clean = filterMessageEdit(RzMemo1);
 
     const int length = CalculateMesLength(clean, SMSCnt, SMSLth);
     const int left = SMSLth * SMSCnt - length;
@@ -357,32 +339,12 @@ void TSendSMSForm::RzEdit1Change()
     m_inPhoneChange = true;
     m_phoneChanged = true;
 
-    const QString head = trimBlanks(RzEdit1->text()).left(10);
-    QString digits;
-    for (const QChar c : head)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    if (digits != RzEdit1->text()) {
-        const int caret = RzEdit1->cursorPosition();
-        RzEdit1->setText(digits);
-        RzEdit1->setCursorPosition(qMin(caret, static_cast<int>(digits.size())));
-    }
-
-    if (digits.size() != 10) {
-        setPhoneColor(toQColor(kRed));
-        Image3->hide();
-        RzLabel9->show();
-    } else if (digits.startsWith(u'9')) {
-        setPhoneColor(toQColor(kGreen));
-        Image3->show();
-        RzLabel9->hide();
-        if (m_event) {
-            m_event->Phone = digits;
-            m_typedPhone = digits;
-        }
-    } else {
-        setPhoneColor(toQColor(kOrange));
-        Image3->hide();
+    const QString digits = filterPhoneEdit(RzEdit1);
+    const PhoneKind kind = phoneKind(digits);
+    setPhoneColor(showPhoneKind(kind, RzLabel9, Image3));
+    if (kind == PhoneKind::Mobile && m_event) {
+        m_event->Phone = digits;
+        m_typedPhone = digits;
     }
     RzLabel9->setText(QString::number(qMax(0, 10 - static_cast<int>(digits.size()))));
     m_recipient = trimBlanks(RzEdit1->text());

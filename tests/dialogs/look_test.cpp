@@ -6,6 +6,7 @@
 #include "look/strips.h"
 #include "look/vertical_label.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -111,6 +112,30 @@ TEST(LookWidgets, PictureLabelClicksAndHovers)
     EXPECT_EQ(clicked.count(), 1);
     QTest::mouseClick(&label, Qt::RightButton);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(LookWidgets, PictureLabelIsAButtonForKeyboardAndAssistiveTools)
+{
+    PictureLabel label(validNumberMark());
+    label.setToolTip(QStringLiteral("Добавить группу"));
+    label.show();
+    QSignalSpy clicked(&label, &PictureLabel::clicked);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Добавить группу"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Tab reaches a picture that acts; Space and Return press it.
+    EXPECT_EQ(label.focusPolicy(), Qt::TabFocus);
+    QTest::keyClick(&label, Qt::Key_Space);
+    QTest::keyClick(&label, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 3);
 }
 
 TEST(LookWidgets, FlatButtonKeepsItsTextColourWhenDisabled)

@@ -15,6 +15,7 @@ inline constexpr std::uint32_t kGreen = 0x00008000;        // clGreen
 inline constexpr std::uint32_t kOrange = 0x004080FF;       // a number that is not a mobile one
 inline constexpr std::uint32_t kBalanceOrange = 0x000080FF;
 inline constexpr std::uint32_t kNavy = 0x00800000;
+inline constexpr std::uint32_t kBlue = 0x00FF0000;         // clBlue
 inline constexpr std::uint32_t kMoneyGreen = 0x00C0DCC0;
 inline constexpr std::uint32_t kMedGray = 0x00A4A0A0;
 inline constexpr std::uint32_t kButtonFace = 0x00F0F4F4;
