@@ -268,8 +268,8 @@ void TForm1::vCardExport() {}
 void TForm1::LoadLicence()
 {
     LicenceText->clear();
-    const TextFileText licence = readWholeTextFile(InstallDir::file(kLicenceFile));
-    LicenceText->setPlainText(licence.readable ? licence.text : kNoLicence);
+    const TextFileContent licence = readTextFile(InstallDir::file(kLicenceFile));
+    LicenceText->setPlainText(licence.readable ? licence.lines.join(u'\n') : kNoLicence);
 }
 
 ProgressPanel* TForm1::CreateProgressPanel(QWidget* nF, const QString& s)
