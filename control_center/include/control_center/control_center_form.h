@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cc_editing/editing_host.h"
 #include "service/account_query.h"
 #include "service/background_request.h"
 #include "service/message_statuses.h"
@@ -14,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -41,7 +43,7 @@ class Panel;
 // their group tabs, groups, reminder window settings, SMS, about), the main menu, the tray icon and
 // the polls of the service requests. The start form fills it and shows it; closing it writes the
 // settings and the events file.
-class TForm1 final : public QMainWindow {
+class TForm1 final : public QMainWindow, public datelark::cc::EditingHost {
     Q_OBJECT
 public:
     // Page indices, also the navigation entries' tags.
@@ -168,6 +170,15 @@ public:
     // would not be 0).
     bool serviceRequestInFlight() const;
 
+    // EditingHost: what the event and group dialogs ask of the main window.
+    QWidget* dialogParent() override { return this; }
+    int currentGroupTabPosition() const override { return currentGroupPosition(); }
+    void showGroups() override { ShowGroupsList(); }
+    void appendGroupTab(const TReminderGroup& group) override { AppendGroupTab(group); }
+    void setGroupTab(int groupPosition, const TReminderGroup& group) override { SetGroupTab(groupPosition, group); }
+    QString editMode() const override { return m_editMode; }
+    void setEditMode(const QString& mode) override { m_editMode = mode; }
+
     // Writes the settings and the events file as the window closes. A failed events save asks
     // whether to try again; false when the user gave up (the old file is still whole).
     bool SaveOnClose();
@@ -212,6 +223,8 @@ public slots:
     void vCardExport();
 
 signals:
+    // The event or group dialog was created and is about to be shown modally.
+    void dialogOpened(QDialog* dialog);
     void pageShown(int page);
     // The SMS list's model list was sorted; the SMS page rebuilds its list.
     void smsListSorted(int column);
@@ -244,6 +257,7 @@ private:
     void restoreFromTray();
 
     QString m_version;
+    QString m_editMode = QStringLiteral("a");
     TLoadLocalizationClass m_texts;
     datelark::SettingsList m_settings;
     bool m_activated = false;
