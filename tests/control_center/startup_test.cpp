@@ -193,3 +193,15 @@ TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)
     EXPECT_EQ(window.heBatvCard212->text(), QStringLiteral("The Bat (vCard 2.1)"));
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MSExcelxls2")), window.MSExcelxls2);
 }
+
+TEST_F(ControlCenterTest, TheGroupTabsAreOnScreenAboveTheEvents)
+{
+    writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|2|"), QStringLiteral("g|2|3|Работа|clRed|4|")});
+    TForm1& window = open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.RzTabControl1->isVisible());
+    EXPECT_GT(window.RzTabControl1->height(), 10) << window.RzTabControl1->sizeHint().height();
+    EXPECT_GT(window.RzTabControl1->tabRect(1).width(), 10);
+    EXPECT_LT(window.RzTabControl1->geometry().bottom(), window.RzListView1->geometry().top() + 1);
+}
