@@ -139,9 +139,12 @@ void TForm1::UpdateNoGroupTab()
         const QSignalBlocker blocker(RzTabControl1);
         const int tab = RzTabControl1->addTab(kNoGroupCaption);
         RzTabControl1->setTag(tab, GroupTabBar::kNoGroupTag);
-        if (RzTabControl1->currentIndex() < 0)
+        const bool becomesCurrent = RzTabControl1->currentIndex() < 0;
+        if (becomesCurrent)
             RzTabControl1->setCurrentIndex(tab);
         RzTabControl1->updateGeometry();
+        if (becomesCurrent)
+            ShowEventsOfCurrentGroup();
         return;
     }
     const bool wasCurrent = RzTabControl1->currentIndex() == count - 1;
@@ -269,7 +272,11 @@ void TForm1::DeleteGroupsClick()
 
 void TForm1::RzTabControl1DragDrop(const QPoint& position)
 {
-    const int target = RzTabControl1->tabAt(position);
+    MoveSelectedEvents(RzTabControl1->tabAt(position));
+}
+
+void TForm1::MoveSelectedEvents(int target)
+{
     if (target < 0 || target == RzTabControl1->currentIndex())
         return;
     // "Без группы" is no group: nothing can be moved there.

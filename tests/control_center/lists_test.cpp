@@ -231,3 +231,27 @@ TEST_F(ControlCenterTest, DraggingOntoTheSameTabOrAnsweringNoMovesNothing)
     EXPECT_EQ(shownEvents().size(), 4);
     EXPECT_EQ(Events.EventsList[0]->EventGroup, QStringLiteral("100"));
 }
+
+TEST_F(ControlCenterTest, TheContextMenuMovesAndSortsWithoutAMouse)
+{
+    writeEvents(kTwoGroups);
+    TForm1& window = open();
+    window.RzListView1->selectPosition(0);
+    window.PopupMenu1Popup(QPoint(5, 5));
+    const QList<QAction*> targets = window.PopupMoveEvents->actions();
+    ASSERT_EQ(targets.size(), 1);  // every group tab but the current one
+    EXPECT_EQ(targets[0]->text(), QStringLiteral("Работа"));
+    window.PopupMenu1->close();
+    answerInOrder({0});
+    targets[0]->trigger();
+    EXPECT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(shownEvents(), (QStringList{"Борис", "Вера", "Глеб"}));
+    EXPECT_EQ(Events.EventsList[0]->EventGroup, QStringLiteral("200"));
+
+    const QList<QAction*> sorts = window.PopupSortEvents->actions();
+    ASSERT_EQ(sorts.size(), 3);
+    EXPECT_EQ(sorts[2]->text(), QStringLiteral("Событие"));
+    sorts[2]->trigger();
+    EXPECT_EQ(window.eventsModel()->captions().at(2), QStringLiteral("Событие*"));
+    EXPECT_EQ(window.PopupSortGroups->actions().size(), 3);
+}

@@ -84,6 +84,8 @@ public:
     QAction* PopupAddEvent = nullptr;
     QAction* PopupEditEvent = nullptr;
     QAction* PopupDeleteEvents = nullptr;
+    QMenu* PopupMoveEvents = nullptr;  // "Переместить в группу": the drag for the keyboard
+    QMenu* PopupSortEvents = nullptr;  // "Сортировать": the column headers for the keyboard
 
     // Groups page.
     datelark::ReportView* RzListView2 = nullptr;
@@ -94,6 +96,7 @@ public:
     QAction* PopupAddGroup = nullptr;
     QAction* PopupEditGroup = nullptr;
     QAction* PopupDeleteGroups = nullptr;
+    QMenu* PopupSortGroups = nullptr;
 
     // Reminder window page: the hide-after choice; the page's other controls come with the
     // integration widgets, which go into reminderPageLayout().
@@ -189,6 +192,9 @@ public slots:
     void NavigationClick(int tag);
     void RzTabControl1Change(int index);
     void RzTabControl1DragDrop(const QPoint& position);
+    // Moves the selected event rows to the group of the tab (after the question); nothing for the
+    // current tab, the "Без группы" tab or no tab.
+    void MoveSelectedEvents(int targetTab);
     void RzListView1ColumnClick(int column);
     void RzListView2ColumnClick(int column);
     // The SMS list's header; the SMS page rebuilds its list on smsListSorted().
