@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
@@ -192,6 +193,7 @@ TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)
     EXPECT_EQ(window.MSExcelxls2->text(), QStringLiteral("MS Excel (.xls)"));
     EXPECT_EQ(window.heBatvCard212->text(), QStringLiteral("The Bat (vCard 2.1)"));
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MSExcelxls2")), window.MSExcelxls2);
+    EXPECT_EQ(window.RzTrayIcon1->toolTip(), QStringLiteral("Datelark Control Center"));
 }
 
 TEST_F(ControlCenterTest, TheGroupTabsAreOnScreenAboveTheEvents)
