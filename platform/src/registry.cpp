@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/text_file.h"
+#include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,6 @@ QString& folderOverride()
 {
     static auto* folder = new QString;
     return *folder;
-}
-
-QString userConfigFolder()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores relative paths in the variable.
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 RegistryTree readFrom(const QString& path)
@@ -68,7 +60,7 @@ QString Registry::folder()
         if (!folderOverride().isEmpty())
             return folderOverride();
     }
-    return userConfigFolder() + QStringLiteral("/Lumaris");
+    return userConfigHome() + QStringLiteral("/Lumaris");
 }
 
 void Registry::setFolderForTesting(const QString& folder)
