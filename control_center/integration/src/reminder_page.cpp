@@ -86,6 +86,7 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     RzLabel2 = makeText(QStringLiteral("Скрывать окно через: "), RzGroupBox1);
     RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
     RzLabel2->setWordWrap(false);
+    RzLabel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hideRow->addWidget(RzLabel2);
     RzComboBox1 = new QComboBox(RzGroupBox1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
@@ -101,6 +102,7 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     RzLabel3 = makeText(QStringLiteral("сек."), RzGroupBox1);
     RzLabel3->setObjectName(QStringLiteral("RzLabel3"));
     RzLabel3->setWordWrap(false);
+    RzLabel3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hideRow->addWidget(RzLabel3);
     hideRow->addStretch(1);
     RzButton8 = makeButton(QStringLiteral("RzButton8"), QStringLiteral("Просмотреть окно"), RzGroupBox1);

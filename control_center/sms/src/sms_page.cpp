@@ -127,7 +127,7 @@ TSmsPage::TSmsPage(SmsPageHost& host, QTimer* timer2, QTimer* timer4, QWidget* p
     RzListView3->setAccessibleName(QStringLiteral("СМС напоминания"));
     RzListView3->setEditingKeys(false);
     RzListView3->setModel(m_model);
-    RzListView3->header()->resizeSection(0, 110);
+    RzListView3->header()->resizeSection(0, 135);
     RzListView3->header()->resizeSection(1, 60);
     RzListView3->hide();
     column->addWidget(RzListView3, 1);
