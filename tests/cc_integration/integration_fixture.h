@@ -8,6 +8,7 @@
 #include "settings/settings_list.h"
 #include "temporary_installation.h"
 #include "test_support.h"
+#include "reference_service.h"
 
 #include <QFile>
 #include <QTemporaryDir>
