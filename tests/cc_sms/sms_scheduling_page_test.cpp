@@ -49,6 +49,9 @@ TEST_F(SmsSchedulingPageTest, BalanceWalkTakesWhatFitsAndTheChainRefreshesBalanc
     EXPECT_EQ(page.BalancePanel->text(), QStringLiteral("5 СМС"));
     for (int row = 0; row < 3; ++row)
         check(page, row);
+    check(page, 2, false);
+    check(page, 2);
+    EXPECT_EQ(page.checkedCount(), 3);
     EXPECT_TRUE(page.ScheduleButton->isEnabled());
 
     // "Нет": the question, nothing sent.
@@ -81,6 +84,7 @@ TEST_F(SmsSchedulingPageTest, BalanceWalkTakesWhatFitsAndTheChainRefreshesBalanc
     EXPECT_EQ(form->progressPanel(), nullptr);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(page.smsModel()->checkedCount(), 0);
+    EXPECT_EQ(page.checkedCount(), 0);
     EXPECT_FALSE(page.ScheduleButton->isEnabled());
 
     // Balance and statuses came back from the service.

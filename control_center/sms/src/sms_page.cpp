@@ -20,12 +20,15 @@
 #include "sms/sms_page_host.h"
 
 #include <QHBoxLayout>
+#include <QModelIndex>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace datelark;
 using namespace datelark::look;
@@ -148,11 +151,8 @@ TSmsPage::TSmsPage(SmsPageHost& host, QTimer* timer2, QTimer* timer4, QWidget* p
     connect(TopUpImage, &PictureLabel::clicked, this, &TSmsPage::TopUpImageClick);
     connect(TopUpImage, &PictureLabel::entered, this, &TSmsPage::TopUpImageMouseMove);
     connect(TopUpImage, &PictureLabel::left, this, &TSmsPage::TopUpImageMouseLeave);
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
-                if (roles.contains(Qt::CheckStateRole) && first.row() == last.row())
-                    RzListView3Change(first.row());
-            });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TSmsPage::checkMarksChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_checkedCount = 0; });
     connect(ScheduleButton, &QPushButton::clicked, this, &TSmsPage::ScheduleButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TSmsPage::CancelButtonClick);
 }
@@ -251,6 +251,21 @@ void TSmsPage::buildAccountPanel(QWidget* parent)
     rows->addWidget(CodeRow);
     rows->addStretch(1);
     setAccountHeight(kOneRowHeight);
+}
+
+void TSmsPage::checkMarksChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles)
+{
+    if (!roles.contains(Qt::CheckStateRole))
+        return;
+    if (first.row() != last.row()) {
+        // All marks at once: counted once, no row to judge the buttons by.
+        m_checkedCount = m_model->checkedCount();
+        return;
+    }
+    // One mark changed (the model reports real changes only): the count follows it, so that a
+    // click costs the same on a list of any length.
+    m_checkedCount = std::max(0, m_checkedCount + (m_model->isChecked(first.row()) ? 1 : -1));
+    RzListView3Change(first.row());
 }
 
 void TSmsPage::setAccountHeight(int height)

@@ -134,7 +134,7 @@ void TSmsPage::RzListView3Change(int position)
     if (position < 0 || position >= m_model->rowCount())
         return;
     const TReminderEvent* event = m_model->row(position).Event;
-    updateSmsPageButtons(m_buttons, m_model->checkedCount(), accountState().confirmedPhone,
+    updateSmsPageButtons(m_buttons, m_checkedCount, accountState().confirmedPhone,
                          event && isQueuedInControlCenter(*event));
     ScheduleButton->setEnabled(m_buttons.schedule);
     CancelButton->setEnabled(m_buttons.cancel);

@@ -79,6 +79,10 @@ public:
     const datelark::BalanceWalk& lastWalk() const { return m_walk; }
     QColor phoneColor() const { return m_phoneColor; }
     int codeSmsStatus() const { return m_codeSms.code(); }
+    // The checked rows, counted as their marks change (a refilled list starts at 0).
+    int checkedCount() const { return m_checkedCount; }
+    // The events of the checked rows, top to bottom.
+    std::vector<TReminderEventPtr> checkedEvents() const;
     int bulkStatus() const { return m_bulk.code(); }
 
 public slots:
@@ -113,12 +117,13 @@ private:
     void setPhoneColor(const QColor& color);
     void startScheduling(datelark::ScheduleMode mode);
     void uncheckAll();
-    std::vector<TReminderEventPtr> checkedEvents() const;
+    void checkMarksChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
 
     datelark::SmsPageHost& m_host;
     datelark::ReportListModel* m_model = nullptr;
     bool m_shownOnce = false;
     bool m_inPhoneChange = false;
+    int m_checkedCount = 0;
     QString m_phoneToConfirm;
     QColor m_phoneColor;
     datelark::SmsPageButtons m_buttons;
