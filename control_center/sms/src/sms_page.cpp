@@ -222,11 +222,15 @@ void TSmsPage::buildAccountPanel(QWidget* parent)
     balanceRow->addWidget(BalancePanel);
     RefreshBalanceImage = new PictureLabel(refreshFrame(0), BalanceBox);
     RefreshBalanceImage->setObjectName(QStringLiteral("RefreshBalanceImage"));
-    RefreshBalanceImage->setHint(QStringLiteral("Обновить баланс"));
+    RefreshBalanceImage->setToolTip(QStringLiteral("Обновить баланс"));
+    RefreshBalanceImage->setAccessibleName(RefreshBalanceImage->toolTip());
+    RefreshBalanceImage->setKeyboardReach(true);
     balanceRow->addWidget(RefreshBalanceImage);
     TopUpImage = new PictureLabel(topUpPicture(false), BalanceBox);
     TopUpImage->setObjectName(QStringLiteral("TopUpImage"));
-    TopUpImage->setHint(QStringLiteral("Пополнить баланс"));
+    TopUpImage->setToolTip(QStringLiteral("Пополнить баланс"));
+    TopUpImage->setAccessibleName(TopUpImage->toolTip());
+    TopUpImage->setKeyboardReach(true);
     balanceRow->addWidget(TopUpImage);
     first->addWidget(BalanceBox);
     rows->addLayout(first);

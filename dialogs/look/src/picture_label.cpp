@@ -3,53 +3,50 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace datelark::look {
+
 namespace {
 
-// A picture that acts is a button to assistive tools, with the press action.
+// A picture label as assistive tools see it: a push button with the press action.
 class AccessiblePicture final : public QAccessibleWidget {
 public:
-    explicit AccessiblePicture(PictureLabel* picture)
-        : QAccessibleWidget(picture, QAccessible::Button)
+    explicit AccessiblePicture(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked()"));
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) {
-            const QString name = widget()->accessibleName();
-            return name.isEmpty() ? widget()->toolTip() : name;
-        }
-        return QAccessibleWidget::text(t);
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = widget()->toolTip();
+        return text;
     }
-    QStringList actionNames() const override
-    {
-        return static_cast<PictureLabel*>(widget())->acts() ? QStringList{pressAction()} : QStringList{};
-    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
     void doAction(const QString& actionName) override
     {
-        if (actionName == pressAction())
-            emit static_cast<PictureLabel*>(widget())->clicked();
+        if (actionName == pressAction() && widget()->isEnabled())
+            static_cast<PictureLabel*>(widget())->press();
     }
 };
 
-QAccessibleInterface* accessiblePictureFactory(const QString& className, QObject* object)
+QAccessibleInterface* pictureFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("datelark::look::PictureLabel") && object && object->isWidgetType())
-        return new AccessiblePicture(static_cast<PictureLabel*>(object));
+        return new AccessiblePicture(static_cast<QWidget*>(object));
     return nullptr;
 }
 
 void installAccessibleFactory()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(accessiblePictureFactory);
+        QAccessible::installFactory(pictureFactory);
         return true;
     }();
     (void)installed;
@@ -65,42 +62,6 @@ PictureLabel::PictureLabel(QWidget* parent)
     setAlignment(Qt::AlignCenter);
 }
 
-void PictureLabel::connectNotify(const QMetaMethod& signal)
-{
-    QLabel::connectNotify(signal);
-    if (!m_acts && signal == QMetaMethod::fromSignal(&PictureLabel::clicked)) {
-        m_acts = true;
-        setFocusPolicy(Qt::StrongFocus);
-    }
-}
-
-void PictureLabel::setHint(const QString& hint)
-{
-    setToolTip(hint);
-    setAccessibleName(hint);
-}
-
-void PictureLabel::keyPressEvent(QKeyEvent* event)
-{
-    if (m_acts && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        emit clicked();
-        return;
-    }
-    QLabel::keyPressEvent(event);
-}
-
-void PictureLabel::paintEvent(QPaintEvent* event)
-{
-    QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-}
-
 PictureLabel::PictureLabel(const QPixmap& picture, QWidget* parent)
     : PictureLabel(parent)
 {
@@ -112,6 +73,11 @@ void PictureLabel::setPicture(const QPixmap& picture)
     setPixmap(picture);
     if (!picture.isNull())
         setFixedSize(picture.deviceIndependentSize().toSize());
+}
+
+void PictureLabel::setKeyboardReach(bool on)
+{
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void PictureLabel::mousePressEvent(QMouseEvent* event)
@@ -140,6 +106,26 @@ void PictureLabel::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     emit left();
+}
+
+void PictureLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (focusPolicy() != Qt::NoFocus && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace datelark::look

@@ -5,9 +5,8 @@
 namespace datelark::look {
 
 // A small picture that acts like a button: hand cursor, clicked() on a left click, and
-// entered()/left() for hover pictures. Once something listens to clicked(), it takes the keyboard
-// focus with Tab, shows it with a dotted frame and acts on Return or Space, and assistive tools
-// see a button named by its hint (or its accessible name) with the press action.
+// entered()/left() for hover pictures. Screen readers see a push button named after its
+// accessible name or hint, with the press action.
 class PictureLabel : public QLabel {
     Q_OBJECT
 public:
@@ -16,10 +15,12 @@ public:
 
     // Shows the picture and sizes the label to it.
     void setPicture(const QPixmap& picture);
-    // A hint that is also the accessible name.
-    void setHint(const QString& hint);
-    // True once clicked() has a receiver: the picture acts.
-    bool acts() const { return m_acts; }
+
+    // Reached by Tab, with a visible focus frame; Space and Return click it.
+    void setKeyboardReach(bool on);
+
+    // What a click does, for keyboard and assistive tools alike.
+    void press() { emit clicked(); }
 
 signals:
     void clicked();
@@ -33,11 +34,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     bool m_pressed = false;
-    bool m_acts = false;
 };
 
 }  // namespace datelark::look
