@@ -7,6 +7,8 @@
 #include "dialogs/application_info.h"
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
+#include "platform/install_dir.h"
+#include "platform/registry.h"
 #include "service/account_state.h"
 #include "service/background_request.h"
 
@@ -22,6 +24,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     datelark::ApplicationInfo::set(QStringLiteral("Datelark Control Center"), datelark::kControlCenterVersion);
     datelark::look::installBalloonHints();
+    // The desktop gadget finds the installation through this value; the installation in use is
+    // the one recorded, also when it was moved or copied since it was set up.
+    datelark::registerInstallationFolder(datelark::InstallDir::path());
 
     TForm1 mainWindow;
     TStartForm startForm(mainWindow);

@@ -5,12 +5,14 @@
 #include "control_center/progress_panel.h"
 #include "control_center/report_list_model.h"
 #include "control_center/report_view.h"
+#include "integration/reminder_page.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
 #include "look/group_box.h"
 #include "look/panel.h"
 #include "look/pictures.h"
+#include "sms/sms_page.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -347,21 +349,9 @@ void TForm1::buildReminderPage()
     m_reminderPageLayout = new QVBoxLayout(TabSheet3);
     m_reminderPageLayout->setContentsMargins(6, 6, 6, 6);
     m_reminderPageLayout->setSpacing(6);
-
-    // The hide-after choice belongs to the reminder window box of this page; the box is laid out
-    // with the page's other controls, which take the choice into their own layout.
-    RzComboBox1 = new QComboBox(TabSheet3);
-    RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
-    RzComboBox1->setAccessibleName(QStringLiteral("Скрывать окно через"));
-    RzComboBox1->setEditable(true);
-    RzComboBox1->setFont(look::faceFont(look::Face::Verdana, 8));
-    auto* row = new QHBoxLayout;
-    row->addWidget(textLabel(QStringLiteral("Скрывать окно через: "), TabSheet3, look::faceFont(look::Face::Verdana, 8)));
-    row->addWidget(RzComboBox1);
-    row->addWidget(textLabel(QStringLiteral("сек."), TabSheet3, look::faceFont(look::Face::Verdana, 8)));
-    row->addStretch(1);
-    m_reminderPageLayout->addLayout(row);
-    m_reminderPageLayout->addStretch(1);
+    IntegrationPage = new TReminderPage(*this, TabSheet3);
+    RzComboBox1 = IntegrationPage->RzComboBox1;
+    m_reminderPageLayout->addWidget(IntegrationPage, 1);
 
     RzPageControl1->addWidget(TabSheet3);
 }
@@ -374,6 +364,12 @@ void TForm1::buildSmsPage()
     m_smsPageLayout = new QVBoxLayout(TabSheet4);
     m_smsPageLayout->setContentsMargins(6, 6, 6, 6);
     m_smsPageLayout->setSpacing(6);
+    SmsTab = new TSmsPage(*this, Timer2, Timer4, TabSheet4);
+    m_smsPageLayout->addWidget(SmsTab, 1);
+    connect(this, &TForm1::accountAnswered, SmsTab, &TSmsPage::AccountAnswered);
+    connect(this, &TForm1::statusesApplied, SmsTab, &TSmsPage::ShowSmsList);
+    connect(this, &TForm1::smsListSorted, SmsTab, &TSmsPage::ShowSmsList);
+    connect(SmsTab->RzListView3->header(), &QHeaderView::sectionClicked, this, &TForm1::RzListView3ColumnClick);
     RzPageControl1->addWidget(TabSheet4);
 }
 

@@ -10,6 +10,8 @@
 #include "control_center/report_view.h"
 #include "dialogs/application_info.h"
 #include "dialogs/message_box.h"
+#include "integration/about_actions.h"
+#include "integration/reminder_page.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "model/events.h"
@@ -18,6 +20,7 @@
 #include "service/account_state.h"
 #include "service/workers.h"
 #include "settings/install_paths.h"
+#include "sms/sms_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,16 +65,11 @@ void TForm1::FormCreate()
     VersionLabel2->setText(QStringLiteral("ver. ") + m_version);
     RzPageControl1->setCurrentIndex(EventsPage);
 
-    RzComboBox1->clear();
-    for (int seconds = 5; seconds < 60; seconds += 5)
-        RzComboBox1->addItem(QString::number(seconds));
-    for (int seconds : {120, 180, 240, 300})
-        RzComboBox1->addItem(QString::number(seconds));
-
+    // The reminder window page fills its hide-after choices itself.
     m_settings.load(InstallDir::file(kSettingsFile));
     setWindowTitle(m_texts.LoadSingleString(QStringLiteral("appName_01"), localizationPath()));
     // The stored hide-after value, when it is one of the choices; otherwise nothing is selected.
-    RzComboBox1->setCurrentIndex(RzComboBox1->findText(m_settings.value(QStringLiteral("N")), Qt::MatchExactly));
+    IntegrationPage->selectHideAfter(m_settings.value(QStringLiteral("N")));
     NavigationClick(EventsPage);
 }
 
@@ -224,14 +222,21 @@ void TForm1::Timer3Timer()
     }
 }
 
-void TForm1::StartAccountQuery()
+void TForm1::StartAccountQuery(bool statusesAfter)
 {
+    m_statusesAfterAccount = statusesAfter;
     m_account.start(accountWork(m_version, AccountHandling::ControlCenter));
     m_accountPoll->start();
 }
 
+bool TForm1::accountQueryRunning() const
+{
+    return m_accountPoll->isRunning();
+}
+
 void TForm1::Timer8Timer()
 {
+    SmsTab->Timer8Tick();
     const int code = m_account.code();
     switch (m_accountPoll->tick(code)) {
     case PollTimer::Tick::Finished:
@@ -240,6 +245,12 @@ void TForm1::Timer8Timer()
                 applyAccountAnswer(*answer, accountState());
         }
         emit accountAnswered(code == 1);
+        // An answer, good or bad, goes on to the statuses when asked for; a time-out does not.
+        if (m_statusesAfterAccount) {
+            CreateProgressPanel(this, QStringLiteral("Проверка статусов оповещений ..."));
+            m_statuses.start(statusWork());
+            m_statusPoll->start();
+        }
         break;
     case PollTimer::Tick::LimitReached:
         emit accountAnswered(false);
@@ -251,22 +262,35 @@ void TForm1::Timer8Timer()
 
 void TForm1::Timer2Timer()
 {
-    // The SMS page's bulk scheduling poll.
+    SmsTab->Timer2Timer();
 }
 
 void TForm1::Timer4Timer()
 {
-    // The SMS page's confirmation code poll.
+    SmsTab->Timer4Timer();
 }
 
 void TForm1::UpdateButtonClick()
 {
-    // The updater: system integration.
+    StartUpdater(*this, accountState().latestVersion);
 }
 
 void TForm1::SupportButtonClick()
 {
-    // The support mail: system integration.
+    WriteToSupport();
+}
+
+void TForm1::endProgramNow()
+{
+    // Whatever closing would save was saved by the caller.
+    m_closing = true;
+    hide();
+    emit closed();
+}
+
+QString TForm1::productName() const
+{
+    return ProductLabel->text();
 }
 
 void TForm1::ExcelImport() {}

@@ -137,6 +137,14 @@ void ReportListModel::setChecked(int position, bool checked)
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
 }
 
+void ReportListModel::setAllChecked(bool checked)
+{
+    if (m_rows.empty())
+        return;
+    std::fill(m_checked.begin(), m_checked.end(), checked);
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
 int ReportListModel::checkedCount() const
 {
     return int(std::count(m_checked.begin(), m_checked.end(), true));

@@ -1,6 +1,7 @@
 #include "dialogs/send_sms_form.h"
 
 #include "dialogs/application_info.h"
+#include "dialogs/balance_display.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/message_box.h"
@@ -414,16 +415,11 @@ void TSendSMSForm::Timer8Timer()
             applyAccountAnswer(*answer, accountState());
         if (code == 1) {
             const int balance = accountState().balance;
-            RzPanel36->setText(QString::number(balance) + QStringLiteral(" СМС"));
-            if (balance <= 0)
-                RzPanel36->setTextColor(toQColor(kRed));
-            else if (balance < 10)
-                RzPanel36->setTextColor(toQColor(kBalanceOrange));
-            else
-                RzPanel36->setTextColor(toQColor(kGreen));
+            RzPanel36->setText(balanceText(balance));
+            RzPanel36->setTextColor(datelark::balanceColor(balance));
         } else {
-            RzPanel36->setText(QStringLiteral("--"));
-            RzPanel36->setTextColor(toQColor(kRed));
+            RzPanel36->setText(kNoBalanceText);
+            RzPanel36->setTextColor(noBalanceColor());
         }
         Image19->setPicture(refreshFrame(0));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cc_editing/editing_host.h"
+#include "integration/integration_host.h"
 #include "service/account_query.h"
 #include "service/background_request.h"
 #include "service/message_statuses.h"
@@ -8,6 +9,7 @@
 #include "service/version_query.h"
 #include "settings/localization.h"
 #include "settings/settings_list.h"
+#include "sms/sms_page_host.h"
 
 #include <QMainWindow>
 
@@ -26,6 +28,8 @@ class QTimer;
 class QVBoxLayout;
 class TReminderEvent;
 class TReminderGroup;
+class TReminderPage;
+class TSmsPage;
 
 namespace datelark {
 class GroupTabBar;
@@ -43,7 +47,10 @@ class Panel;
 // their group tabs, groups, reminder window settings, SMS, about), the main menu, the tray icon and
 // the polls of the service requests. The start form fills it and shows it; closing it writes the
 // settings and the events file.
-class TForm1 final : public QMainWindow, public datelark::cc::EditingHost {
+class TForm1 final : public QMainWindow,
+                     public datelark::cc::EditingHost,
+                     public datelark::IntegrationHost,
+                     public datelark::SmsPageHost {
     Q_OBJECT
 public:
     // Page indices, also the navigation entries' tags.
@@ -98,9 +105,10 @@ public:
     QAction* PopupDeleteGroups = nullptr;
     QMenu* PopupSortGroups = nullptr;
 
-    // Reminder window page: the hide-after choice; the page's other controls come with the
-    // integration widgets, which go into reminderPageLayout().
-    QComboBox* RzComboBox1 = nullptr;
+    // Reminder window page (hide-after choice, preview, gadget, tray notifier) and SMS page.
+    TReminderPage* IntegrationPage = nullptr;
+    QComboBox* RzComboBox1 = nullptr;  // the reminder window page's hide-after choice
+    TSmsPage* SmsTab = nullptr;
 
     // About page.
     QLabel* VersionLabel2 = nullptr;
@@ -129,9 +137,10 @@ public:
     QTimer* Timer4 = nullptr;  // confirmation code poll (SMS page)
     QTimer* Timer8 = nullptr;  // account poll
 
-    QString version() const { return m_version; }
+    QString version() const override { return m_version; }
+    QString productName() const override;
     QString localizationPath() const;
-    datelark::SettingsList& settings() { return m_settings; }
+    datelark::SettingsList& settings() override { return m_settings; }
     int currentPage() const;
 
     datelark::ReportListModel* eventsModel() const { return m_eventsModel; }
@@ -162,13 +171,20 @@ public:
     void UpdateNoGroupTab();
     // Status pictures of the events list from the events' statuses.
     void UpdateStatusImages();
-    datelark::ProgressPanel* CreateProgressPanel(QWidget* nF, const QString& s);
-    void FreeProgressPanel(datelark::ProgressPanel* tmP);
+    datelark::ProgressPanel* CreateProgressPanel(QWidget* nF, const QString& s) override;
+    void FreeProgressPanel(datelark::ProgressPanel* tmP) override;
     datelark::ProgressPanel* progressPanel() const { return m_progressPanel; }
     // The licence agreement into the About page.
     void LoadLicence();
-    // Starts QueryAccount with the Timer8 poll (start-up and the SMS page).
-    void StartAccountQuery();
+    // Starts QueryAccount with the Timer8 poll (start-up and the SMS page); with statusesAfter
+    // the status query follows an answer (not a time-out) under a progress panel.
+    void StartAccountQuery(bool statusesAfter = false);
+    // The SMS page's side of the account poll.
+    bool accountQueryRunning() const override;
+    void startAccountQuery(bool statusesAfter) override { StartAccountQuery(statusesAfter); }
+    // The update and support buttons' side: closing's saving, and the end without it.
+    bool saveAsWhenClosing() override { return SaveOnClose(); }
+    void endProgramNow() override;
     // True while one of the main window's service requests runs (the old shared completion code
     // would not be 0).
     bool serviceRequestInFlight() const;
@@ -269,6 +285,8 @@ private:
     bool m_activated = false;
     bool m_closing = false;
     datelark::ProgressPanel* m_progressPanel = nullptr;
+    // The account query now polled is to be followed by the status query.
+    bool m_statusesAfterAccount = false;
     datelark::ReportListModel* m_eventsModel = nullptr;
     datelark::ReportListModel* m_groupsModel = nullptr;
     QVBoxLayout* m_reminderPageLayout = nullptr;

@@ -51,6 +51,8 @@ public:
     bool isChecked(int position) const;
     void setChecked(int position, bool checked);
     int checkedCount() const;
+    // Every row at once, with one change notice for the whole list.
+    void setAllChecked(bool checked);
 
     QStringList captions() const { return m_captions; }
     void setCaptions(const QStringList& captions);
