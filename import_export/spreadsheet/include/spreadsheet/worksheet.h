@@ -1,0 +1,61 @@
+#pragma once
+
+#include "spreadsheet/cell.h"
+#include "spreadsheet/range.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace datelark::spreadsheet {
+
+class Workbook;
+class SheetData;
+
+// One worksheet of a workbook (Excel's ActiveWorkBook.WorkSheets(i)). Owned by its workbook.
+class Worksheet final {
+public:
+    ~Worksheet();
+    Worksheet(const Worksheet&) = delete;
+    Worksheet& operator=(const Worksheet&) = delete;
+
+    Workbook& workbook() const { return workbook_; }
+    // The worksheet's name as its tab shows it ("Лист1").
+    QString name() const { return name_; }
+    // 1-based position among the workbook's worksheets.
+    int index() const { return index_; }
+
+    // Excel's Range("A1:A10"); "$A$1:$B$2", "b3" and "A1:A1" are read too. An invalid Range when the
+    // text is no reference (ErrorKind::BadAddress) or the worksheet is damaged
+    // (ErrorKind::SheetUnreadable).
+    Range range(const QString& address);
+
+    // Excel's Cells(row, column) of the worksheet; rows 1..1048576, columns 1..16384.
+    Cell cells(int row, int column);
+
+    // The size of the area that holds cells: the last row and the last column with a value (0 for
+    // an empty sheet); nullopt when the worksheet is damaged.
+    std::optional<int> lastRow();
+    std::optional<int> lastColumn();
+
+    // For Cell and Range, and for the workbook's writers. nullptr when the sheet's part of the file
+    // is damaged (lastError of the application is set then).
+    SheetData* data();
+
+    // Made by the workbook readers; `loader` parses the sheet on first use.
+    using Loader = std::function<std::unique_ptr<SheetData>(QString* reason)>;
+    Worksheet(Workbook& workbook, int index, QString name, Loader loader);
+    Worksheet(Workbook& workbook, int index, QString name, std::unique_ptr<SheetData> data);
+
+private:
+    Workbook& workbook_;
+    int index_;
+    QString name_;
+    Loader loader_;
+    std::unique_ptr<SheetData> data_;
+    bool failed_ = false;
+};
+
+} // namespace datelark::spreadsheet
