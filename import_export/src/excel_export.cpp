@@ -43,10 +43,12 @@ FileOutcome exportToExcel(const TEvents& events, const QString& path, const Expo
     if (!sheet)
         return failed(excel.lastError().reason);
 
-    const int total = int(events.EventsList.size());
+    // The window may process its timers between rows; the rows written are the events of now.
+    const std::vector<TReminderEventPtr> snapshot = events.EventsList;
+    const int total = int(snapshot.size());
     int rows = 0;
     for (int i = 0; i < total; ++i) {
-        const TReminderEvent& e = *events.EventsList[std::size_t(i)];
+        const TReminderEvent& e = *snapshot[std::size_t(i)];
         const QString* values[] = {&e.EventDate, &e.EventDescription, &e.Email, &e.Phone};
         for (int column = 1; column <= 4; ++column) {
             if (!sheet->cells(i + 1, column).setValue(*values[column - 1]))
