@@ -36,5 +36,7 @@ int runCheck(Arguments arguments);
 int runSmsCount(Arguments arguments);
 int runHid(Arguments arguments);
 int runAccount(Arguments arguments);
+int runImport(Arguments arguments);
+int runExport(Arguments arguments);
 
 }  // namespace datelark::companion

@@ -21,6 +21,8 @@ const QString kUsage = QStringLiteral(
     "  sms-count  the length and SMS count of a text\n"
     "  hid        the client identity of this machine\n"
     "  account    this machine's SMS account in the service\n"
+    "  import     append the events of an Excel workbook, a vCard or a Mindlet file\n"
+    "  export     write the events into an Excel workbook or a vCard file\n"
     "Run 'datelark COMMAND --help' for the options of a command.\n"
     "DLK_TODAY=YYYY-MM-DD previews another day.\n");
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
         {QStringLiteral("sms-count"), runSmsCount},
         {QStringLiteral("hid"), runHid},
         {QStringLiteral("account"), runAccount},
+        {QStringLiteral("import"), runImport},
+        {QStringLiteral("export"), runExport},
     };
     const auto found = commands.find(command);
     if (found == commands.end())
