@@ -1,0 +1,30 @@
+// DLK_CC: the Control Center. The start form loads the events and fills the main window, fades,
+// and shows it; closing the main window writes the settings and the events file and ends the
+// program.
+
+#include "control_center/control_center_form.h"
+#include "control_center/start_form.h"
+#include "dialogs/application_info.h"
+#include "dialogs/msg_box_form.h"
+#include "look/balloon_hints.h"
+#include "service/account_state.h"
+#include "service/background_request.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK_CC"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    datelark::ApplicationInfo::set(QStringLiteral("Datelark Control Center"), datelark::kControlCenterVersion);
+    datelark::look::installBalloonHints();
+
+    TForm1 mainWindow;
+    TStartForm startForm(mainWindow);
+    TMsgBoxForm::createShared(&mainWindow);
+    QObject::connect(&mainWindow, &TForm1::closed, &app, &QApplication::quit);
+
+    startForm.show();
+    return datelark::finishProgram(app.exec());
+}
