@@ -259,12 +259,6 @@ void TForm1::SupportButtonClick()
     // The support mail: system integration.
 }
 
-void TForm1::ExcelImport() {}
-void TForm1::vCardImport() {}
-void TForm1::MNLImport() {}
-void TForm1::ExcelExport() {}
-void TForm1::vCardExport() {}
-
 void TForm1::LoadLicence()
 {
     LicenceText->clear();
