@@ -32,7 +32,8 @@ public:
 
     // Sets the cell to the text (Excel's Cells(row, column).Value := text): kept as a text cell, no
     // conversion into numbers or dates; "" empties the cell. The file changes only on save/saveAs.
-    // false when the worksheet cannot be read or the cell lies outside the sheet limits.
+    // false when the worksheet cannot be read, the cell lies outside the sheet limits or the text is
+    // longer than the 32767 characters a cell holds (ErrorKind::TextTooLong).
     bool setValue(const QString& text);
 
 private:

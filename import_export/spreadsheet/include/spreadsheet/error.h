@@ -13,7 +13,9 @@ enum class ErrorKind {
     NotAWorkbook,    // open: the content is neither an .xlsx package nor a BIFF (.xls) workbook,
                      // or it is damaged (a truncated package, broken XML)
     SheetUnreadable, // range/cell: the worksheet's part of the file is damaged
-    BadAddress,      // range: the text is no A1 reference; cells: a row or column out of limits
+    BadAddress,      // range: the text is no A1 reference; cells: a row or column out of limits;
+                     // worksheets: an index out of 1..count
+    TextTooLong,     // setValue: more than 32767 characters, which no cell holds
     ReadOnly,        // save: the workbook was opened read-only
     LegacyFormat,    // save/saveAs: the workbook was read from a legacy .xls file, which this
                      // component reads but never writes (callers tell the user the file cannot be

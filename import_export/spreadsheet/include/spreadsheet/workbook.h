@@ -78,6 +78,8 @@ public:
     WorkbookSource* source() const { return source_.get(); }
 
 private:
+    bool writeTo(const QString& fileName);
+
     Application& application_;
     FileFormat format_;
     QString fileName_;

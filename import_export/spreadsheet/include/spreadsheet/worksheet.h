@@ -43,6 +43,8 @@ public:
     // For Cell and Range, and for the workbook's writers. nullptr when the sheet's part of the file
     // is damaged (lastError of the application is set then).
     SheetData* data();
+    // The parsed cells if the worksheet was used, without parsing it; nullptr otherwise.
+    SheetData* loadedData() const { return data_.get(); }
 
     // Made by the workbook readers; `loader` parses the sheet on first use.
     using Loader = std::function<std::unique_ptr<SheetData>(QString* reason)>;
@@ -56,6 +58,7 @@ private:
     Loader loader_;
     std::unique_ptr<SheetData> data_;
     bool failed_ = false;
+    QString failureReason_;
 };
 
 } // namespace datelark::spreadsheet

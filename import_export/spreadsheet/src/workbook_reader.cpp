@@ -1,0 +1,91 @@
+#include "workbook_reader.h"
+
+#include "sheet_data.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+#include "xls_file.h"
+#include "xlsx_package.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace datelark::spreadsheet {
+
+namespace {
+
+const QByteArray kZipMagic("PK\x03\x04", 4);
+const QByteArray kCompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+Error failure(ErrorKind kind, const QString& reason)
+{
+    return {kind, reason};
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& path, bool readOnly, Error* error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        *error = failure(ErrorKind::FileNotFound, QStringLiteral("файл «%1» не найден").arg(path));
+        return nullptr;
+    }
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        *error = failure(ErrorKind::Unreadable, QStringLiteral("файл «%1» не читается").arg(path));
+        return nullptr;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = failure(ErrorKind::Unreadable, QStringLiteral("файл «%1» не читается").arg(path));
+        return nullptr;
+    }
+    file.close();
+
+    QString reason;
+    if (bytes.startsWith(kZipMagic)) {
+        std::shared_ptr<XlsxPackage> package = XlsxPackage::open(std::move(bytes), &reason);
+        if (!package) {
+            *error = failure(ErrorKind::NotAWorkbook, reason);
+            return nullptr;
+        }
+        auto workbook = std::make_unique<Workbook>(application, FileFormat::Xlsx, path, readOnly, package);
+        for (size_t i = 0; i < package->sheets().size(); ++i) {
+            const int index = int(i);
+            XlsxPackage* source = package.get();
+            workbook->worksheets().append(std::make_unique<Worksheet>(
+                *workbook, index + 1, package->sheets()[i].name,
+                [source, index](QString* why) { return source->loadSheet(index, why); }));
+        }
+        return workbook;
+    }
+    if (bytes.startsWith(kCompoundFileMagic)) {
+        bytes.clear();
+        std::shared_ptr<XlsFile> xls = XlsFile::open(path, &reason);
+        if (!xls) {
+            *error = failure(ErrorKind::NotAWorkbook, reason);
+            return nullptr;
+        }
+        auto workbook = std::make_unique<Workbook>(application, FileFormat::Xls, path, readOnly, xls);
+        for (size_t i = 0; i < xls->sheetNames().size(); ++i) {
+            const int index = int(i);
+            XlsFile* source = xls.get();
+            workbook->worksheets().append(std::make_unique<Worksheet>(
+                *workbook, index + 1, xls->sheetNames()[i],
+                [source, index](QString* why) { return source->loadSheet(index, why); }));
+        }
+        return workbook;
+    }
+    *error = failure(ErrorKind::NotAWorkbook, QStringLiteral("файл не является книгой Excel"));
+    return nullptr;
+}
+
+std::unique_ptr<Workbook> newWorkbook(Application& application)
+{
+    auto workbook = std::make_unique<Workbook>(application, FileFormat::New, QString(), false, nullptr);
+    workbook->worksheets().append(
+        std::make_unique<Worksheet>(*workbook, 1, QStringLiteral("Лист1"), std::make_unique<SheetData>()));
+    return workbook;
+}
+
+} // namespace datelark::spreadsheet

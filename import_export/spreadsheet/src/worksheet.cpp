@@ -1,0 +1,156 @@
+#include "spreadsheet/worksheet.h"
+
+#include "cell_text.h"
+#include "sheet_data.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+
+namespace datelark::spreadsheet {
+
+namespace {
+
+constexpr int kMaxCellText = 32767;
+
+Application& applicationOf(const Worksheet& sheet)
+{
+    return sheet.workbook().application();
+}
+
+bool withinLimits(int row, int column)
+{
+    return row >= 1 && row <= kMaxRows && column >= 1 && column <= kMaxColumns;
+}
+
+} // namespace
+
+Worksheet::Worksheet(Workbook& workbook, int index, QString name, Loader loader)
+    : workbook_(workbook), index_(index), name_(std::move(name)), loader_(std::move(loader))
+{
+}
+
+Worksheet::Worksheet(Workbook& workbook, int index, QString name, std::unique_ptr<SheetData> data)
+    : workbook_(workbook), index_(index), name_(std::move(name)), data_(std::move(data))
+{
+}
+
+Worksheet::~Worksheet() = default;
+
+SheetData* Worksheet::data()
+{
+    if (!data_ && !failed_ && loader_) {
+        QString reason;
+        data_ = loader_(&reason);
+        if (!data_) {
+            failed_ = true;
+            failureReason_ = reason;
+        }
+    }
+    if (!data_) {
+        applicationOf(*this).setError(ErrorKind::SheetUnreadable, failureReason_);
+        return nullptr;
+    }
+    return data_.get();
+}
+
+Range Worksheet::range(const QString& address)
+{
+    const QStringList corners = address.trimmed().split(u':');
+    int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+    const bool readable = (corners.size() == 1 || corners.size() == 2)
+        && parseCellReference(corners.front().trimmed(), &row1, &column1)
+        && parseCellReference(corners.back().trimmed(), &row2, &column2);
+    if (!readable) {
+        applicationOf(*this).setError(ErrorKind::BadAddress,
+                                      QStringLiteral("«%1» не является адресом диапазона").arg(address));
+        return {};
+    }
+    if (!data())
+        return {};
+    applicationOf(*this).clearError();
+    return Range(this, std::min(row1, row2), std::min(column1, column2), std::abs(row2 - row1) + 1,
+                 std::abs(column2 - column1) + 1);
+}
+
+Cell Worksheet::cells(int row, int column)
+{
+    return Cell(this, row, column);
+}
+
+std::optional<int> Worksheet::lastRow()
+{
+    if (const SheetData* cells = data())
+        return cells->lastRow();
+    return std::nullopt;
+}
+
+std::optional<int> Worksheet::lastColumn()
+{
+    if (const SheetData* cells = data())
+        return cells->lastColumn();
+    return std::nullopt;
+}
+
+Range::Range(Worksheet* sheet, int row, int column, int rowCount, int columnCount)
+    : sheet_(sheet), row_(row), column_(column), rowCount_(rowCount), columnCount_(columnCount)
+{
+}
+
+QString Range::address() const
+{
+    if (!sheet_)
+        return {};
+    const QString first = columnName(column_) + QString::number(row_);
+    if (rowCount_ == 1 && columnCount_ == 1)
+        return first;
+    return first + u':' + columnName(column_ + columnCount_ - 1) + QString::number(row_ + rowCount_ - 1);
+}
+
+Cell Range::cells(int row, int column) const
+{
+    if (!sheet_)
+        return {};
+    return Cell(sheet_, row_ + row - 1, column_ + column - 1);
+}
+
+Cell::Cell(Worksheet* sheet, int row, int column) : sheet_(sheet), row_(row), column_(column) {}
+
+std::optional<QString> Cell::value() const
+{
+    if (!sheet_)
+        return std::nullopt;
+    if (!withinLimits(row_, column_)) {
+        applicationOf(*sheet_).setError(ErrorKind::BadAddress, QStringLiteral("ячейка вне листа"));
+        return std::nullopt;
+    }
+    const SheetData* data = sheet_->data();
+    if (!data)
+        return std::nullopt;
+    return data->text(row_, column_);
+}
+
+bool Cell::setValue(const QString& text)
+{
+    if (!sheet_)
+        return false;
+    Application& application = applicationOf(*sheet_);
+    if (!withinLimits(row_, column_)) {
+        application.setError(ErrorKind::BadAddress, QStringLiteral("ячейка вне листа"));
+        return false;
+    }
+    if (text.size() > kMaxCellText) {
+        application.setError(ErrorKind::TextTooLong,
+                             QStringLiteral("текст длиннее %1 знаков не помещается в ячейку").arg(kMaxCellText));
+        return false;
+    }
+    SheetData* data = sheet_->data();
+    if (!data)
+        return false;
+    data->setText(row_, column_, text);
+    return true;
+}
+
+} // namespace datelark::spreadsheet

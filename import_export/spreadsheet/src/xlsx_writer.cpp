@@ -1,0 +1,76 @@
+#include "xlsx_writer.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace datelark::spreadsheet {
+
+namespace {
+
+QString writerReason(lxw_error error)
+{
+    return QStringLiteral("ошибка записи книги: ") + QString::fromUtf8(lxw_strerror(error));
+}
+
+} // namespace
+
+bool writeNewWorkbook(const QString& path, const std::vector<std::pair<QString, const SheetData*>>& sheets,
+                      QString* reason)
+{
+    // Rows go out in order and are not kept: memory stays flat for large sheets.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    if (!workbook) {
+        *reason = QStringLiteral("не удалось создать книгу");
+        return false;
+    }
+    lxw_format* dateFormat = workbook_add_format(workbook);
+    format_set_num_format(dateFormat, "dd.mm.yyyy");
+
+    lxw_error failure = LXW_NO_ERROR;
+    for (const auto& [name, data] : sheets) {
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
+        if (!sheet) {
+            failure = LXW_ERROR_SHEETNAME_ALREADY_USED;
+            break;
+        }
+        for (const auto& [row, cells] : data->rows()) {
+            for (const auto& [column, value] : cells) {
+                const auto r = lxw_row_t(row - 1);
+                const auto c = lxw_col_t(column - 1);
+                lxw_error error = LXW_NO_ERROR;
+                switch (value.kind) {
+                case CellValue::Kind::Empty:
+                    break;
+                case CellValue::Kind::Text:
+                case CellValue::Kind::Error:
+                    error = worksheet_write_string(sheet, r, c, value.text.toUtf8().constData(), nullptr);
+                    break;
+                case CellValue::Kind::Number:
+                    error = worksheet_write_number(sheet, r, c, value.number, nullptr);
+                    break;
+                case CellValue::Kind::Date:
+                    error = worksheet_write_number(sheet, r, c, value.number, dateFormat);
+                    break;
+                case CellValue::Kind::Boolean:
+                    error = worksheet_write_boolean(sheet, r, c, value.number != 0, nullptr);
+                    break;
+                }
+                if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR)
+                    failure = error;
+            }
+        }
+    }
+    const lxw_error closed = workbook_close(workbook);
+    if (failure == LXW_NO_ERROR)
+        failure = closed;
+    if (failure != LXW_NO_ERROR) {
+        *reason = writerReason(failure);
+        return false;
+    }
+    return true;
+}
+
+} // namespace datelark::spreadsheet

@@ -1,0 +1,186 @@
+#include "zip_archive.h"
+
+#include <zip.h>
+
+
+namespace datelark::spreadsheet {
+
+namespace {
+
+// Entries past this size are taken for damage (or a crafted file), never inflated into memory.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t(1) << 30;
+
+QString zipErrorText(zip_error_t* error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+} // namespace
+
+ZipReader::~ZipReader()
+{
+    if (archive_)
+        zip_discard(archive_);
+}
+
+bool ZipReader::open(const QByteArray& bytes, QString* reason)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!source) {
+        *reason = zipErrorText(&error);
+        zip_error_fini(&error);
+        return false;
+    }
+    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive_) {
+        *reason = zipErrorText(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return false;
+    }
+    zip_error_fini(&error);
+    return true;
+}
+
+std::vector<QByteArray> ZipReader::names() const
+{
+    std::vector<QByteArray> names;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        names.emplace_back(name ? name : "");
+    }
+    return names;
+}
+
+long long ZipReader::indexOf(const QByteArray& name) const
+{
+    return zip_name_locate(archive_, name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+}
+
+std::optional<QByteArray> ZipReader::read(const QByteArray& name) const
+{
+    const long long index = indexOf(name);
+    if (index < 0)
+        return std::nullopt;
+    return readIndex(index);
+}
+
+std::optional<QByteArray> ZipReader::readIndex(long long index) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
+        || stat.size > kMaxEntrySize)
+        return std::nullopt;
+    zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
+    if (!file)
+        return std::nullopt;
+    QByteArray content(qsizetype(stat.size), Qt::Uninitialized);
+    zip_int64_t total = 0;
+    while (total < zip_int64_t(stat.size)) {
+        const zip_int64_t got = zip_fread(file, content.data() + total, stat.size - zip_uint64_t(total));
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    // A last read past the end checks the entry's checksum.
+    char probe;
+    const bool complete = total == zip_int64_t(stat.size) && zip_fread(file, &probe, 1) == 0;
+    zip_fclose(file);
+    if (!complete)
+        return std::nullopt;
+    return content;
+}
+
+ZipWriter::ZipWriter()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (buffer_) {
+        zip_source_keep(buffer_);
+        archive_ = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
+    }
+    if (!archive_)
+        error_ = zipErrorText(&error);
+    zip_error_fini(&error);
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (archive_)
+        zip_discard(archive_);
+    if (buffer_)
+        zip_source_free(buffer_);
+}
+
+bool ZipWriter::add(const QByteArray& name, QByteArray content)
+{
+    if (!archive_)
+        return false;
+    contents_.push_back(std::move(content));
+    const QByteArray& kept = contents_.back();
+    zip_source_t* source = zip_source_buffer(archive_, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source)
+        return false;
+    const zip_int64_t index = zip_file_add(archive_, name.constData(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    return true;
+}
+
+bool ZipWriter::copy(const QByteArray& name, const ZipReader& from, long long index)
+{
+    if (!archive_)
+        return false;
+    zip_source_t* source = zip_source_zip(archive_, from.handle(), zip_uint64_t(index), 0, 0, -1);
+    if (!source)
+        return false;
+    if (zip_file_add(archive_, name.constData(), source, ZIP_FL_ENC_GUESS) < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> ZipWriter::finish(QString* reason)
+{
+    if (!archive_) {
+        *reason = error_;
+        return std::nullopt;
+    }
+    if (zip_close(archive_) != 0) {
+        *reason = QString::fromLocal8Bit(zip_strerror(archive_));
+        return std::nullopt;
+    }
+    archive_ = nullptr;
+    contents_.clear();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_open(buffer_) != 0 || zip_source_stat(buffer_, &stat) != 0) {
+        *reason = QStringLiteral("архив не собран");
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    zip_int64_t total = 0;
+    while (total < zip_int64_t(stat.size)) {
+        const zip_int64_t got = zip_source_read(buffer_, bytes.data() + total, stat.size - zip_uint64_t(total));
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    zip_source_close(buffer_);
+    if (total != zip_int64_t(stat.size)) {
+        *reason = QStringLiteral("архив не собран");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace datelark::spreadsheet
