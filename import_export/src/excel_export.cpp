@@ -11,11 +11,11 @@ namespace {
 const QString kLegacyWorkbook =
     QStringLiteral("255=Файл формата Excel 97-2003 нельзя дополнить. Выберите другое имя файла");
 
-FileOutcome failed(const QString& reason, int rows = 0)
+FileOutcome failed(QString reason)
 {
     // Nothing was saved: close what was opened without saving; the file on disk is as it was.
     ExcelConnection.QuitIfStartedHere();
-    return {false, rows, reason};
+    return {false, 0, std::move(reason)};
 }
 
 }  // namespace
