@@ -63,7 +63,7 @@ std::optional<QString> dateText(double serial, bool date1904)
     } else {
         // Excel's serials count 1900 as a leap year: before 1 March 1900 they are one day ahead.
         const QDate day = !date1904 && whole < 60 && whole > 0
-            ? QDate(1899, 12, 31).addDays(whole - 1)
+            ? QDate(1899, 12, 31).addDays(whole)
             : QDate(1899, 12, 30).addDays(whole);
         date = day.toString(QStringLiteral("dd.MM.yyyy"));
     }
@@ -224,14 +224,14 @@ QString decodeOoxmlEscapes(const QString& text)
     return out;
 }
 
-QString encodeOoxmlEscapes(const QString& text)
+QString encodeOoxmlEscapes(const QString& text, bool controlCharacters)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const bool control = c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-        const bool xmlInvalid = c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+        const bool control = controlCharacters && c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        const bool xmlInvalid = controlCharacters && (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF);
         if (control || xmlInvalid || escapeAt(text, i))
             out.append(QStringLiteral("_x") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')
                        + u'_');

@@ -29,6 +29,8 @@ bool parseCellReference(QStringView text, int* row, int* column);
 // The OOXML escape of characters XML cannot hold: "_x0001_" for U+0001, "_x005F_" for a literal
 // "_" that starts such a pattern.
 QString decodeOoxmlEscapes(const QString& text);
-QString encodeOoxmlEscapes(const QString& text);
+// controlCharacters false: only literal patterns are protected (for writers that escape control
+// characters themselves, such as libxlsxwriter).
+QString encodeOoxmlEscapes(const QString& text, bool controlCharacters = true);
 
 } // namespace datelark::spreadsheet

@@ -1,5 +1,7 @@
 #include "xlsx_writer.h"
 
+#include "cell_text.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -46,7 +48,10 @@ bool writeNewWorkbook(const QString& path, const std::vector<std::pair<QString, 
                     break;
                 case CellValue::Kind::Text:
                 case CellValue::Kind::Error:
-                    error = worksheet_write_string(sheet, r, c, value.text.toUtf8().constData(), nullptr);
+                    // libxlsxwriter escapes control characters but not a literal "_x0041_".
+                    error = worksheet_write_string(sheet, r, c,
+                                                   encodeOoxmlEscapes(value.text, false).toUtf8().constData(),
+                                                   nullptr);
                     break;
                 case CellValue::Kind::Number:
                     error = worksheet_write_number(sheet, r, c, value.number, nullptr);

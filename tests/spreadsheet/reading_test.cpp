@@ -1,0 +1,214 @@
+// Workbooks written by libxlsxwriter, read back through the component: every kind of cell value
+// arrives as the text Excel shows on a Russian system.
+
+#include "made_workbook.h"
+#include "test_support.h"
+
+#include "spreadsheet/spreadsheet.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace datelark::spreadsheet;
+using datelark::test::MadeWorkbook;
+
+namespace {
+
+double serial(int year, int month, int day)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+}
+
+struct ValueCase {
+    const char* what;
+    std::function<void(MadeWorkbook&, lxw_worksheet*, int row)> write;
+    QString shown;
+};
+
+std::vector<ValueCase> valueCases()
+{
+    return {
+        {"built-in date format 14", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, serial(1990, 2, 1), b.builtInFormat(14)); }, "01.02.1990"},
+        {"built-in date format 15 (d-mmm-yy)", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, serial(2024, 3, 5), b.builtInFormat(15)); }, "05.03.2024"},
+        {"custom dd.mm.yyyy", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, serial(2024, 3, 5), b.numberFormat("dd.mm.yyyy")); }, "05.03.2024"},
+        {"custom Russian long date", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, serial(1985, 12, 31), b.numberFormat("[$-419]d mmmm yyyy;@")); }, "31.12.1985"},
+        {"custom date with time", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, serial(2024, 3, 5) + 0.4375, b.numberFormat("yyyy-mm-dd hh:mm")); }, "05.03.2024 10:30:00"},
+        {"time of day only", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 0.5, b.numberFormat("hh:mm")); }, "12:00:00"},
+        {"first day of 1900", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 1, b.builtInFormat(14)); }, "01.01.1900"},
+        {"day after Excel's 29.02.1900", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 61, b.builtInFormat(14)); }, "01.03.1900"},
+        {"long whole number", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 79031112233.0); }, "79031112233"},
+        {"decimal", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 75.5); }, "75,5"},
+        {"binary fraction noise", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 0.1 + 0.2); }, "0,3"},
+        {"negative whole number", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, -12); }, "-12"},
+        {"thousands format is no date", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 1234567.125, b.numberFormat("#,##0.00")); }, "1234567,125"},
+        {"exponent format is no date", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 1500, b.numberFormat("0.00E+00")); }, "1500"},
+        {"quoted unit is no date", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 7, b.numberFormat("0\" дней\"")); }, "7"},
+        {"percent", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.number(s, r, 1, 0.25, b.builtInFormat(9)); }, "0,25"},
+        {"boolean true", [](MadeWorkbook&, lxw_worksheet* s, int r) { worksheet_write_boolean(s, lxw_row_t(r - 1), 0, 1, nullptr); }, "ИСТИНА"},
+        {"boolean false", [](MadeWorkbook&, lxw_worksheet* s, int r) { worksheet_write_boolean(s, lxw_row_t(r - 1), 0, 0, nullptr); }, "ЛОЖЬ"},
+        {"Russian text", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.text(s, r, 1, "День рождения Анны, 30 лет"); }, "День рождения Анны, 30 лет"},
+        {"text with blanks kept", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.text(s, r, 1, "  отступ "); }, "  отступ "},
+        {"date-looking text stays text", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.text(s, r, 1, "5 марта"); }, "5 марта"},
+        {"text with quote and line break", [](MadeWorkbook& b, lxw_worksheet* s, int r) { b.text(s, r, 1, "\"ООО\"\nстрока"); }, "\"ООО\"\nстрока"},
+        {"formula result", [](MadeWorkbook&, lxw_worksheet* s, int r) { worksheet_write_formula_num(s, lxw_row_t(r - 1), 0, "=1+1", nullptr, 2); }, "2"},
+        {"formula text result", [](MadeWorkbook&, lxw_worksheet* s, int r) { worksheet_write_formula_str(s, lxw_row_t(r - 1), 0, "=\"а\"&\"б\"", nullptr, "аб"); }, "аб"},
+        {"rich text", [](MadeWorkbook& b, lxw_worksheet* s, int r) {
+             char boldText[] = "Жирный ";
+             char plainText[] = "обычный";
+             lxw_rich_string_tuple bold {b.bold(), boldText};
+             lxw_rich_string_tuple plain {nullptr, plainText};
+             lxw_rich_string_tuple* parts[] = {&bold, &plain, nullptr};
+             worksheet_write_rich_string(s, lxw_row_t(r - 1), 0, parts, nullptr);
+         }, "Жирный обычный"},
+        {"empty cell", [](MadeWorkbook&, lxw_worksheet*, int) {}, ""},
+    };
+}
+
+class ReadingTest : public ::testing::TestWithParam<bool> {
+protected:
+    QTemporaryDir dir;
+};
+
+// Shared strings (false) and inline strings (true, libxlsxwriter's constant-memory mode).
+INSTANTIATE_TEST_SUITE_P(StringStorage, ReadingTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InlineStrings" : "SharedStrings"; });
+
+TEST_P(ReadingTest, EveryKindOfValueReadsAsExcelShowsIt)
+{
+    const QString path = dir.filePath("values.xlsx");
+    const auto cases = valueCases();
+    {
+        MadeWorkbook made(path, GetParam());
+        lxw_worksheet* sheet = made.addSheet("Значения");
+        for (size_t i = 0; i < cases.size(); ++i)
+            cases[i].write(made, sheet, int(i) + 1);
+        lxw_worksheet* second = made.addSheet("Второй");
+        made.text(second, 1, 1, "на втором листе");
+        made.number(second, 3, 2, 42);
+        ASSERT_TRUE(made.close());
+    }
+
+    Application excel;
+    excel.setDisplayAlerts(false);
+    Workbook* book = excel.workbooks().open(path, 0, true);
+    ASSERT_NE(book, nullptr) << excel.lastError().reason.toStdString();
+    EXPECT_EQ(book->fileFormat(), FileFormat::Xlsx);
+    EXPECT_EQ(excel.activeWorkbook(), book);
+    ASSERT_EQ(book->worksheets().count(), 2);
+    EXPECT_EQ(book->worksheets().item(1)->name(), "Значения");
+    EXPECT_EQ(book->worksheets().item(2)->name(), "Второй");
+
+    Range column = book->worksheets().item(1)->range(QStringLiteral("A1:A%1").arg(cases.size()));
+    ASSERT_TRUE(column.isValid());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::optional<QString> shown = column.cells(int(i) + 1, 1).value();
+        ASSERT_TRUE(shown.has_value()) << cases[i].what;
+        EXPECT_EQ(*shown, cases[i].shown) << cases[i].what;
+    }
+
+    Worksheet* second = book->worksheets().item(2);
+    EXPECT_EQ(second->range("A1:A10").cells(1, 1).value(), QStringLiteral("на втором листе"));
+    EXPECT_EQ(second->range("B3").cells(1, 1).value(), QStringLiteral("42"));
+    EXPECT_EQ(second->lastRow(), 3);
+    EXPECT_EQ(second->lastColumn(), 2);
+}
+
+TEST_F(ReadingTest, RangesCountFromTheirTopLeftCellAndReachBeyondTheirSize)
+{
+    const QString path = dir.filePath("grid.xlsx");
+    {
+        MadeWorkbook made(path);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        for (int row = 1; row <= 12; ++row) {
+            for (int column = 1; column <= 12; ++column)
+                made.text(sheet, row, column, QStringLiteral("R%1C%2").arg(row).arg(column));
+        }
+        ASSERT_TRUE(made.close());
+    }
+    Application excel;
+    ASSERT_NE(excel.workbooks().open(path), nullptr);
+    Worksheet* sheet = excel.activeWorkbook()->worksheets().item(1);
+
+    const struct {
+        QString address;
+        int row, column, rows, columns;
+        QString normalised;
+    } ranges[] = {
+        {"A1:A10", 1, 1, 10, 1, "A1:A10"},
+        {"$C$2:$D$3", 2, 3, 2, 2, "C2:D3"},
+        {"i5:i5000", 5, 9, 4996, 1, "I5:I5000"},
+        {"D4:B2", 2, 2, 3, 3, "B2:D4"},
+        {"L7", 7, 12, 1, 1, "L7"},
+    };
+    for (const auto& r : ranges) {
+        Range range = sheet->range(r.address);
+        ASSERT_TRUE(range.isValid()) << r.address.toStdString();
+        EXPECT_EQ(range.row(), r.row);
+        EXPECT_EQ(range.column(), r.column);
+        EXPECT_EQ(range.rowCount(), r.rows);
+        EXPECT_EQ(range.columnCount(), r.columns);
+        EXPECT_EQ(range.address(), r.normalised);
+    }
+    Range range = sheet->range("B2:B3");
+    EXPECT_EQ(range.cells(1, 1).value(), QStringLiteral("R2C2"));
+    EXPECT_EQ(range.cells(2, 1).value(), QStringLiteral("R3C2"));
+    EXPECT_EQ(range.cells(5, 3).value(), QStringLiteral("R6C4"));  // past the range, as Excel allows
+    EXPECT_EQ(sheet->range("I5:I5000").cells(4996, 1).value(), QString());
+    EXPECT_EQ(sheet->cells(12, 12).value(), QStringLiteral("R12C12"));
+}
+
+TEST_F(ReadingTest, ContentDecidesNotTheName)
+{
+    const QString path = dir.filePath("export.xls");  // .xlsx content under an .xls name
+    {
+        MadeWorkbook made(path);
+        made.text(made.addSheet("Лист1"), 1, 1, "внутри xlsx");
+        ASSERT_TRUE(made.close());
+    }
+    Application excel;
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->fileFormat(), FileFormat::Xlsx);
+    EXPECT_EQ(book->worksheets().item(1)->cells(1, 1).value(), QStringLiteral("внутри xlsx"));
+}
+
+TEST_F(ReadingTest, WorkbooksOpenAddCountCloseAndQuit)
+{
+    const QString path = dir.filePath("one.xlsx");
+    {
+        MadeWorkbook made(path);
+        made.addSheet("Лист1");
+        ASSERT_TRUE(made.close());
+    }
+    Application excel;
+    EXPECT_TRUE(excel.startedHere());
+    EXPECT_EQ(excel.activeWorkbook(), nullptr);
+    Workbook* opened = excel.workbooks().open(path, 0, true);
+    Workbook* added = excel.workbooks().add();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(excel.workbooks().count(), 2);
+    EXPECT_EQ(excel.activeWorkbook(), added);
+    EXPECT_EQ(added->fileFormat(), FileFormat::New);
+    EXPECT_TRUE(added->fullName().isEmpty());
+    ASSERT_EQ(added->worksheets().count(), 1);
+    EXPECT_EQ(added->worksheets().item(1)->name(), "Лист1");
+
+    EXPECT_TRUE(excel.workbooks().close(2));
+    EXPECT_EQ(excel.activeWorkbook(), opened);
+    EXPECT_FALSE(excel.workbooks().close(2));
+    EXPECT_EQ(excel.lastError().kind, ErrorKind::BadAddress);
+    EXPECT_EQ(excel.workbooks().item(0), nullptr);
+
+    excel.workbooks().add();
+    excel.quit();
+    EXPECT_EQ(excel.workbooks().count(), 0);
+    EXPECT_EQ(excel.activeWorkbook(), nullptr);
+}
+
+} // namespace
