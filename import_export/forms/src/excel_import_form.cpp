@@ -45,7 +45,7 @@ QComboBox* makeColumnBox(QWidget* parent, const char* name, const QString& capti
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setAccessibleName(caption);
-    box->setMinimumWidth(190);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return box;
 }
 
@@ -94,17 +94,23 @@ TExcelImportForm::TExcelImportForm(ImportExportHost& host, QWidget* parent)
     column->setContentsMargins(8, 6, 8, 0);
     column->setSpacing(4);
 
-    HintPanel = new TextPanel(body);
+    HintPanel = new Panel(body);
     HintPanel->setObjectName(QStringLiteral("HintPanel"));
-    HintPanel->setText(QStringLiteral("Просмотрите структуру указанного файла и отметте колонки, а также возможные "
-                                      "ограничения (отступ строк с начала столбца) для импорта."));
     HintPanel->setBorder(Panel::Border::Grooved);
+    auto* hintLayout = new QVBoxLayout(HintPanel);
+    hintLayout->setContentsMargins(6, 3, 6, 3);
+    HintLabel = new QLabel(QStringLiteral("Просмотрите структуру указанного файла и отметте колонки, а также возможные "
+                                          "ограничения (отступ строк с начала столбца) для импорта."),
+                           HintPanel);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setWordWrap(true);
+    hintLayout->addWidget(HintLabel);
     column->addWidget(HintPanel);
 
     RzGroupBox1 = new GroupBox(QStringLiteral(" Фрагмент импортируемого файла: "), body);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
     auto* preview = new QVBoxLayout(RzGroupBox1);
-    preview->setContentsMargins(6, 16, 6, 6);
+    preview->setContentsMargins(6, 14, 6, 4);
     preview->setSpacing(0);
     RzListView1 = new QTableWidget(RzGroupBox1);
     RzListView1->setObjectName(QStringLiteral("RzListView1"));
@@ -112,7 +118,7 @@ TExcelImportForm::TExcelImportForm(ImportExportHost& host, QWidget* parent)
     RzListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RzListView1->setShowGrid(true);
     RzListView1->verticalHeader()->hide();
-    RzListView1->verticalHeader()->setDefaultSectionSize(18);
+    RzListView1->verticalHeader()->setDefaultSectionSize(16);
     RzListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     preview->addWidget(RzListView1, 1);
     RzTabControl1 = new QTabBar(RzGroupBox1);
@@ -127,26 +133,34 @@ TExcelImportForm::TExcelImportForm(ImportExportHost& host, QWidget* parent)
     RzGroupBox2 = new GroupBox(QStringLiteral(" Выбор столбцов для импортирования: "), body);
     RzGroupBox2->setObjectName(QStringLiteral("RzGroupBox2"));
     auto* choices = new QGridLayout(RzGroupBox2);
-    choices->setContentsMargins(6, 18, 6, 6);
+    choices->setContentsMargins(6, 12, 6, 4);
     choices->setHorizontalSpacing(6);
-    choices->setVerticalSpacing(4);
+    choices->setVerticalSpacing(1);
     RzComboBox1 = makeColumnBox(RzGroupBox2, "RzComboBox1", QStringLiteral("Дата*:"));
     RzComboBox3 = makeColumnBox(RzGroupBox2, "RzComboBox3", QStringLiteral("Событие*:"));
     RzComboBox2 = makeColumnBox(RzGroupBox2, "RzComboBox2", QStringLiteral("E-Mail:"));
     RzComboBox4 = makeColumnBox(RzGroupBox2, "RzComboBox4", QStringLiteral("Телефон:"));
+    // Captions above their boxes: the boxes get the width their "Лист: … Столбец (колонка): …"
+    // items need.
     const struct {
         const char* caption;
         QComboBox* box;
         int row;
         int col;
-    } places[] = {{"Дата*:", RzComboBox1, 0, 0}, {"Событие*:", RzComboBox3, 1, 0},
-                  {"E-Mail:", RzComboBox2, 0, 2}, {"Телефон:", RzComboBox4, 1, 2}};
+        std::uint32_t colour;
+    } places[] = {{"Дата*:", RzComboBox1, 0, 0, kRed}, {"E-Mail:", RzComboBox2, 0, 1, kNavy},
+                  {"Событие*:", RzComboBox3, 2, 0, kRed}, {"Телефон:", RzComboBox4, 2, 1, kNavy}};
     for (const auto& p : places) {
         auto* label = new QLabel(QString::fromUtf8(p.caption), RzGroupBox2);
         label->setBuddy(p.box);
-        choices->addWidget(label, p.row, p.col, Qt::AlignRight);
-        choices->addWidget(p.box, p.row, p.col + 1);
+        QPalette captionColour = label->palette();
+        captionColour.setColor(QPalette::WindowText, toQColor(p.colour));
+        label->setPalette(captionColour);
+        choices->addWidget(label, p.row, p.col);
+        choices->addWidget(p.box, p.row + 1, p.col);
     }
+    choices->setColumnStretch(0, 1);
+    choices->setColumnStretch(1, 1);
     auto* skipRow = new QHBoxLayout;
     skipRow->addWidget(new QLabel(QStringLiteral(" Отступить "), RzGroupBox2));
     RzNumericEdit1 = new QSpinBox(RzGroupBox2);
@@ -157,13 +171,13 @@ TExcelImportForm::TExcelImportForm(ImportExportHost& host, QWidget* parent)
     skipRow->addWidget(RzNumericEdit1);
     skipRow->addWidget(new QLabel(QStringLiteral(" строк с начала столбцов"), RzGroupBox2));
     skipRow->addStretch(1);
-    choices->addLayout(skipRow, 2, 0, 1, 4);
+    choices->addLayout(skipRow, 4, 0, 1, 2);
     column->addWidget(RzGroupBox2);
 
     RzGroupBox3 = new GroupBox(QStringLiteral(" Выбор группы для вставки импортируемых данных*: "), body);
     RzGroupBox3->setObjectName(QStringLiteral("RzGroupBox3"));
     auto* groupRow = new QHBoxLayout(RzGroupBox3);
-    groupRow->setContentsMargins(6, 18, 6, 6);
+    groupRow->setContentsMargins(6, 14, 6, 4);
     RzImageComboBox1 = new QComboBox(RzGroupBox3);
     RzImageComboBox1->setObjectName(QStringLiteral("RzImageComboBox1"));
     RzImageComboBox1->setAccessibleName(QStringLiteral("Группа для вставки импортируемых данных"));

@@ -18,7 +18,7 @@ class FlatButton;
 class FooterStrip;
 class GroupBox;
 class SideStrip;
-class TextPanel;
+class Panel;
 }  // namespace look
 }  // namespace datelark
 
@@ -36,7 +36,8 @@ public:
     ~TExcelImportForm() override;
 
     datelark::look::SideStrip* LeftStrip = nullptr;
-    datelark::look::TextPanel* HintPanel = nullptr;
+    datelark::look::Panel* HintPanel = nullptr;
+    QLabel* HintLabel = nullptr;
     datelark::look::GroupBox* RzGroupBox1 = nullptr;  // " Фрагмент импортируемого файла: "
     QTabBar* RzTabControl1 = nullptr;
     QTableWidget* RzListView1 = nullptr;
