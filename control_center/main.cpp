@@ -11,6 +11,9 @@
 #include "service/background_request.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +27,18 @@ int main(int argc, char** argv)
     TStartForm startForm(mainWindow);
     TMsgBoxForm::createShared(&mainWindow);
     QObject::connect(&mainWindow, &TForm1::closed, &app, &QApplication::quit);
+
+    // For the benchmark only: report the loading time, close (both files written) and leave.
+    if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {
+        QObject::connect(&startForm, &TStartForm::dataLoaded, &app, [&](qint64 elapsedMs) {
+            std::printf("loaded after %lld ms\n", static_cast<long long>(elapsedMs));
+            QElapsedTimer closing;
+            closing.start();
+            mainWindow.close();
+            std::printf("closed after %lld ms\n", static_cast<long long>(closing.elapsed()));
+            std::fflush(stdout);
+        });
+    }
 
     startForm.show();
     return datelark::finishProgram(app.exec());

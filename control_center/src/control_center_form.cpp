@@ -245,6 +245,15 @@ void TForm1::buildEventsPage()
     PopupAddEvent->setIcon(look::statusIcon(5));
     PopupEditEvent->setIcon(look::statusIcon(6));
     PopupDeleteEvents->setIcon(look::statusIcon(7));
+    PopupMenu1->addSeparator();
+    PopupMoveEvents = PopupMenu1->addMenu(QStringLiteral("Переместить в группу"));
+    PopupMoveEvents->setObjectName(QStringLiteral("PopupMoveEvents"));
+    PopupSortEvents = PopupMenu1->addMenu(QStringLiteral("Сортировать"));
+    PopupSortEvents->setObjectName(QStringLiteral("PopupSortEvents"));
+    for (int c = 0; c < m_eventsModel->columnCount(); ++c) {
+        QAction* sort = PopupSortEvents->addAction(m_eventsModel->captions()[c]);
+        connect(sort, &QAction::triggered, this, [this, c] { RzListView1ColumnClick(c); });
+    }
 
     connect(RzButton1, &QPushButton::clicked, this, &TForm1::AddEventClick);
     connect(RzButton2, &QPushButton::clicked, this, &TForm1::EditEventClick);
@@ -305,6 +314,13 @@ void TForm1::buildGroupsPage()
     PopupAddGroup->setIcon(look::statusIcon(5));
     PopupEditGroup->setIcon(look::statusIcon(6));
     PopupDeleteGroups->setIcon(look::statusIcon(7));
+    PopupMenu2->addSeparator();
+    PopupSortGroups = PopupMenu2->addMenu(QStringLiteral("Сортировать"));
+    PopupSortGroups->setObjectName(QStringLiteral("PopupSortGroups"));
+    for (int c = 0; c < m_groupsModel->columnCount(); ++c) {
+        QAction* sort = PopupSortGroups->addAction(m_groupsModel->captions()[c]);
+        connect(sort, &QAction::triggered, this, [this, c] { RzListView2ColumnClick(c); });
+    }
 
     connect(RzButton4, &QPushButton::clicked, this, &TForm1::AddGroupClick);
     connect(RzButton5, &QPushButton::clicked, this, &TForm1::EditGroupClick);

@@ -102,6 +102,8 @@ void TForm1::RebuildGroupTabs(const TReminderGroup* keepGroup)
         const int kept = keepGroup ? positionInGroups(keepGroup) : -1;
         RzTabControl1->setCurrentIndex(kept >= 0 ? kept : (RzTabControl1->count() > 0 ? 0 : -1));
     }
+    // A hidden tab bar does not tell its layout that its height changed.
+    RzTabControl1->updateGeometry();
     ShowEventsOfCurrentGroup();
 }
 
@@ -114,6 +116,7 @@ void TForm1::AppendGroupTab(const TReminderGroup& group)
     const int tab = RzTabControl1->insertTab(noGroupTab ? count - 1 : count, QIcon(look::groupIcon(group.ImageIndex)),
                                              group.GroupName);
     RzTabControl1->setTag(tab, positionInGroups(&group));
+    RzTabControl1->updateGeometry();
 }
 
 void TForm1::SetGroupTab(int position, const TReminderGroup& group)
@@ -136,8 +139,12 @@ void TForm1::UpdateNoGroupTab()
         const QSignalBlocker blocker(RzTabControl1);
         const int tab = RzTabControl1->addTab(kNoGroupCaption);
         RzTabControl1->setTag(tab, GroupTabBar::kNoGroupTag);
-        if (RzTabControl1->currentIndex() < 0)
+        const bool becomesCurrent = RzTabControl1->currentIndex() < 0;
+        if (becomesCurrent)
             RzTabControl1->setCurrentIndex(tab);
+        RzTabControl1->updateGeometry();
+        if (becomesCurrent)
+            ShowEventsOfCurrentGroup();
         return;
     }
     const bool wasCurrent = RzTabControl1->currentIndex() == count - 1;
@@ -145,6 +152,7 @@ void TForm1::UpdateNoGroupTab()
         const QSignalBlocker blocker(RzTabControl1);
         RzTabControl1->removeTab(count - 1);
     }
+    RzTabControl1->updateGeometry();
     if (wasCurrent)
         ShowEventsOfCurrentGroup();
 }
@@ -264,7 +272,11 @@ void TForm1::DeleteGroupsClick()
 
 void TForm1::RzTabControl1DragDrop(const QPoint& position)
 {
-    const int target = RzTabControl1->tabAt(position);
+    MoveSelectedEvents(RzTabControl1->tabAt(position));
+}
+
+void TForm1::MoveSelectedEvents(int target)
+{
     if (target < 0 || target == RzTabControl1->currentIndex())
         return;
     // "Без группы" is no group: nothing can be moved there.

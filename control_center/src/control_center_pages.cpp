@@ -3,6 +3,7 @@
 
 #include "control_center/control_center_form.h"
 
+#include "control_center/group_tab_bar.h"
 #include "control_center/navigation_entry.h"
 #include "control_center/progress_panel.h"
 #include "control_center/report_list_model.h"
@@ -134,6 +135,15 @@ void TForm1::PopupMenu1Popup(const QPoint& position)
     const bool selected = RzListView1->hasSelectedRow();
     PopupEditEvent->setEnabled(selected);
     PopupDeleteEvents->setEnabled(selected);
+    // The other group tabs, for moving the selected rows without a mouse.
+    PopupMoveEvents->clear();
+    for (int tab = 0; tab < RzTabControl1->count(); ++tab) {
+        if (tab == RzTabControl1->currentIndex() || RzTabControl1->tag(tab) < 0)
+            continue;
+        QAction* move = PopupMoveEvents->addAction(RzTabControl1->tabIcon(tab), RzTabControl1->tabText(tab));
+        connect(move, &QAction::triggered, this, [this, tab] { MoveSelectedEvents(tab); });
+    }
+    PopupMoveEvents->setEnabled(selected && !PopupMoveEvents->isEmpty());
     PopupMenu1->popup(RzListView1->viewport()->mapToGlobal(position));
 }
 
@@ -262,8 +272,8 @@ void TForm1::SupportButtonClick()
 void TForm1::LoadLicence()
 {
     LicenceText->clear();
-    const TextFileText licence = readWholeTextFile(InstallDir::file(kLicenceFile));
-    LicenceText->setPlainText(licence.readable ? licence.text : kNoLicence);
+    const TextFileContent licence = readTextFile(InstallDir::file(kLicenceFile));
+    LicenceText->setPlainText(licence.readable ? licence.lines.join(u'\n') : kNoLicence);
 }
 
 ProgressPanel* TForm1::CreateProgressPanel(QWidget* nF, const QString& s)

@@ -38,7 +38,7 @@ bool sortEvents(TEvents& events, int column, bool smsList)
 {
     auto& list = events.EventsList;
     // The SMS list shows the status first, then the date and the text.
-    const int key = smsList ? (column == 0 ? 3 : column == 1 ? 0 : column == 2 ? 2 : -1) : column;
+    const int key = smsList ? (column == 0 ? 3 : column == 1 ? 0 : column == 2 ? 2 : -1) : (column <= 2 ? column : -1);
     switch (key) {
     case 0:
         sortByKey(list, [](const TReminderEventPtr& e) { return e->EventDateNum; });

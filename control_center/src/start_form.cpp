@@ -11,6 +11,7 @@
 #include "settings/install_paths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -156,6 +157,8 @@ void TStartForm::setStatus(const QString& text)
 void TStartForm::Timer3Timer()
 {
     Timer3->stop();
+    QElapsedTimer elapsed;
+    elapsed.start();
     QCoreApplication::processEvents();
 
     const QString eventsPath = InstallDir::file(kEventsFile);
@@ -178,6 +181,7 @@ void TStartForm::Timer3Timer()
     deleteUpdaterLeftover();
     m_main.StartAccountQuery();
     m_startUpState = kLoaded;
+    emit dataLoaded(elapsed.elapsed());
 }
 
 void TStartForm::Timer2Timer()

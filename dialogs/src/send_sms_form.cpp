@@ -298,23 +298,12 @@ void TSendSMSForm::RzMemo1Change()
 
     // Quotes and line breaks cannot travel in a request line: they vanish as they are typed.
     const QString typed = RzMemo1->toPlainText();
-    QString clean;
-    clean.reserve(typed.size());
-    const int caret = RzMemo1->textCursor().position();
-    int removedBeforeCaret = 0;
-    for (int i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        if (c == u'"' || c == u'\n' || c == u'\r') {
-            if (i < caret)
-                ++removedBeforeCaret;
-            continue;
-        }
-        clean.append(c);
-    }
+    int caret = RzMemo1->textCursor().position();
+    const QString clean = withoutQuotesAndLineBreaks(typed, caret);
     if (clean != typed) {
         RzMemo1->setPlainText(clean);
         QTextCursor cursor = RzMemo1->textCursor();
-        cursor.setPosition(qBound(0, caret - removedBeforeCaret, static_cast<int>(clean.size())));
+        cursor.setPosition(caret);
         RzMemo1->setTextCursor(cursor);
     }
 
@@ -339,30 +328,30 @@ void TSendSMSForm::RzEdit1Change()
     m_inPhoneChange = true;
     m_phoneChanged = true;
 
-    const QString head = trimBlanks(RzEdit1->text()).left(10);
-    QString digits;
-    for (const QChar c : head)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
+    const QString digits = phoneDigits(RzEdit1->text());
     if (digits != RzEdit1->text()) {
         const int caret = RzEdit1->cursorPosition();
         RzEdit1->setText(digits);
         RzEdit1->setCursorPosition(qMin(caret, static_cast<int>(digits.size())));
     }
 
-    if (digits.size() != 10) {
+    switch (phoneKind(digits)) {
+    case PhoneKind::Incomplete:
         setPhoneColor(toQColor(kRed));
         Image3->hide();
         RzLabel9->show();
-    } else if (digits.startsWith(u'9')) {
+        break;
+    case PhoneKind::Mobile:
         setPhoneColor(toQColor(kGreen));
         Image3->show();
         RzLabel9->hide();
         if (m_event)
             m_event->Phone = digits;
-    } else {
+        break;
+    case PhoneKind::Other:
         setPhoneColor(toQColor(kOrange));
         Image3->hide();
+        break;
     }
     RzLabel9->setText(QString::number(qMax(0, 10 - static_cast<int>(digits.size()))));
     m_recipient = trimBlanks(RzEdit1->text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cc_editing/editing_host.h"
 #include "service/account_query.h"
 #include "service/background_request.h"
 #include "service/message_statuses.h"
@@ -14,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -41,7 +43,7 @@ class Panel;
 // their group tabs, groups, reminder window settings, SMS, about), the main menu, the tray icon and
 // the polls of the service requests. The start form fills it and shows it; closing it writes the
 // settings and the events file.
-class TForm1 final : public QMainWindow {
+class TForm1 final : public QMainWindow, public datelark::cc::EditingHost {
     Q_OBJECT
 public:
     // Page indices, also the navigation entries' tags.
@@ -82,6 +84,8 @@ public:
     QAction* PopupAddEvent = nullptr;
     QAction* PopupEditEvent = nullptr;
     QAction* PopupDeleteEvents = nullptr;
+    QMenu* PopupMoveEvents = nullptr;  // "Переместить в группу": the drag for the keyboard
+    QMenu* PopupSortEvents = nullptr;  // "Сортировать": the column headers for the keyboard
 
     // Groups page.
     datelark::ReportView* RzListView2 = nullptr;
@@ -92,6 +96,7 @@ public:
     QAction* PopupAddGroup = nullptr;
     QAction* PopupEditGroup = nullptr;
     QAction* PopupDeleteGroups = nullptr;
+    QMenu* PopupSortGroups = nullptr;
 
     // Reminder window page: the hide-after choice; the page's other controls come with the
     // integration widgets, which go into reminderPageLayout().
@@ -168,6 +173,15 @@ public:
     // would not be 0).
     bool serviceRequestInFlight() const;
 
+    // EditingHost: what the event and group dialogs ask of the main window.
+    QWidget* dialogParent() override { return this; }
+    int currentGroupTabPosition() const override { return currentGroupPosition(); }
+    void showGroups() override { ShowGroupsList(); }
+    void appendGroupTab(const TReminderGroup& group) override { AppendGroupTab(group); }
+    void setGroupTab(int groupPosition, const TReminderGroup& group) override { SetGroupTab(groupPosition, group); }
+    QString editMode() const override { return m_editMode; }
+    void setEditMode(const QString& mode) override { m_editMode = mode; }
+
     // Writes the settings and the events file as the window closes. A failed events save asks
     // whether to try again; false when the user gave up (the old file is still whole).
     bool SaveOnClose();
@@ -178,6 +192,9 @@ public slots:
     void NavigationClick(int tag);
     void RzTabControl1Change(int index);
     void RzTabControl1DragDrop(const QPoint& position);
+    // Moves the selected event rows to the group of the tab (after the question); nothing for the
+    // current tab, the "Без группы" tab or no tab.
+    void MoveSelectedEvents(int targetTab);
     void RzListView1ColumnClick(int column);
     void RzListView2ColumnClick(int column);
     // The SMS list's header; the SMS page rebuilds its list on smsListSorted().
@@ -212,6 +229,8 @@ public slots:
     void vCardExport();
 
 signals:
+    // The event or group dialog was created and is about to be shown modally.
+    void dialogOpened(QDialog* dialog);
     void pageShown(int page);
     // The SMS list's model list was sorted; the SMS page rebuilds its list.
     void smsListSorted(int column);
@@ -244,6 +263,7 @@ private:
     void restoreFromTray();
 
     QString m_version;
+    QString m_editMode = QStringLiteral("a");
     TLoadLocalizationClass m_texts;
     datelark::SettingsList m_settings;
     bool m_activated = false;

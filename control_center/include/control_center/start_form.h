@@ -45,6 +45,8 @@ public slots:
     void FadeTimerTimer();
 
 signals:
+    // The loading step has filled the main window, after that many milliseconds.
+    void dataLoaded(qint64 elapsedMs);
     // The fade has ended and the main window is shown.
     void mainWindowShown();
 
