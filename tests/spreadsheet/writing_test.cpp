@@ -215,6 +215,89 @@ TEST_F(WritingTest, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWritten
     EXPECT_EQ(text(excel, path, 1, 8, 1), "A8");
 }
 
+// Sheets as other writers produce them, put into a package by hand.
+TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
+{
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const struct {
+        const char* what;
+        QByteArray sheet;
+        std::vector<std::pair<QString, QString>> writes;    // cell, text
+        std::vector<std::pair<QString, QString>> expected;  // cell, text after the save
+        std::vector<QByteArray> kept;                       // pieces of the old XML still there
+    } cases[] = {
+        {"prefixed elements",
+         "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row r=\"1\">"
+         "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>old</x:t></x:is></x:c><x:c r=\"C1\"><x:v>7</x:v></x:c></x:row>"
+         "</x:sheetData></x:worksheet>",
+         {{"A1", "новое"}, {"B3", "b3"}},
+         {{"A1", "новое"}, {"C1", "7"}, {"B3", "b3"}},
+         {"<x:c r=\"C1\"><x:v>7</x:v></x:c>", "<x:row r=\"3\">"}},
+        {"rows and cells without numbers",
+         "<worksheet " + ns + "><sheetData><row><c><v>1</v></c></row><row><c><v>2</v></c><c><v>3</v></c></row>"
+         "<row><c><v>4</v></c></row></sheetData></worksheet>",
+         {{"B2", "x"}, {"A5", "новая строка"}},
+         {{"A1", "1"}, {"A2", "2"}, {"B2", "x"}, {"A3", "4"}, {"A5", "новая строка"}},
+         {}},
+        {"empty sheet data",
+         "<worksheet " + ns + "><dimension ref=\"A1\"/><sheetData/><pageMargins left=\"0.7\"/></worksheet>",
+         {{"B2", "первая"}},
+         {{"B2", "первая"}, {"A1", ""}},
+         {"<dimension ref=\"A1:B2\"/>", "<pageMargins left=\"0.7\"/>"}},
+        {"comments and '>' inside attribute values",
+         "<worksheet " + ns + "><sheetData><!-- <row r=\"9\"> --><row r=\"2\" note=\"a>b\"><c r=\"A2\"><v>5</v></c></row>"
+         "</sheetData></worksheet>",
+         {{"A1", "до"}, {"A3", "после"}},
+         {{"A1", "до"}, {"A2", "5"}, {"A3", "после"}},
+         {"<!-- <row r=\"9\"> -->", "<row r=\"2\" note=\"a>b\"><c r=\"A2\"><v>5</v></c></row>"}},
+        {"shared formula whose first cell is replaced",
+         "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A2\" si=\"0\">B1*2</f>"
+         "<v>2</v></c></row><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData></worksheet>",
+         {{"A1", "x"}},
+         {{"A1", "x"}, {"A2", "4"}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QString source = dir.filePath("made.xlsx");
+        {
+            MadeWorkbook made(source);
+            made.addSheet("Лист1");
+            ASSERT_TRUE(made.close());
+        }
+        const QByteArray bytes = readBytes(source);
+        ZipReader zip;
+        QString reason;
+        ASSERT_TRUE(zip.open(bytes, &reason));
+        ZipWriter writer;
+        const auto names = zip.names();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "xl/worksheets/sheet1.xml")
+                writer.add(names[i], c.sheet);
+            else
+                writer.copy(names[i], zip, (long long)i);
+        }
+        const QString path = dir.filePath("other.xlsx");
+        datelark::test::writeBytes(path, writer.finish(&reason).value_or(QByteArray()));
+
+        Workbook* book = excel.workbooks().open(path);
+        ASSERT_NE(book, nullptr) << c.what;
+        for (const auto& [cell, value] : c.writes)
+            ASSERT_TRUE(book->worksheets().item(1)->range(cell).cells(1, 1).setValue(value)) << c.what;
+        ASSERT_TRUE(book->save()) << c.what << ": " << excel.lastError().reason.toStdString();
+        excel.quit();
+
+        book = excel.workbooks().open(path, 0, true);
+        ASSERT_NE(book, nullptr) << c.what;
+        for (const auto& [cell, value] : c.expected)
+            EXPECT_EQ(book->worksheets().item(1)->range(cell).cells(1, 1).value(), value) << c.what << " " << cell.toStdString();
+        excel.quit();
+        const QByteArray xml = packageParts(path).at("xl/worksheets/sheet1.xml");
+        for (const QByteArray& piece : c.kept)
+            EXPECT_TRUE(xml.contains(piece)) << c.what << ": " << piece.constData() << " in " << xml.constData();
+        EXPECT_FALSE(xml.contains("<f")) << c.what;
+    }
+}
+
 TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
 {
     const QString path = dir.filePath("odd.xlsx");

@@ -65,14 +65,16 @@ std::optional<QString> dateText(double serial, bool date1904)
         const QDate day = !date1904 && whole < 60 && whole > 0
             ? QDate(1899, 12, 31).addDays(whole)
             : QDate(1899, 12, 30).addDays(whole);
-        date = day.toString(QStringLiteral("dd.MM.yyyy"));
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day(), day.month(), day.year());
+        date = QString::fromLatin1(text);
     }
+    if (seconds == 0)
+        return date;
     const QString time = QStringLiteral("%1:%2:%3")
                              .arg(seconds / 3600)
                              .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (seconds == 0)
-        return date;
     if (whole == 0 && !date1904)
         return time;
     return date + u' ' + time;

@@ -8,7 +8,7 @@ namespace datelark::spreadsheet {
 
 namespace {
 
-auto columnPosition(SheetData::Row& row, int column)
+auto columnPosition(const SheetData::Row& row, int column)
 {
     return std::lower_bound(row.begin(), row.end(), column,
                             [](const auto& cell, int c) { return cell.first < c; });
@@ -18,13 +18,15 @@ auto columnPosition(SheetData::Row& row, int column)
 
 void SheetData::put(int row, int column, CellValue value)
 {
-    Row& cells = rows_[row];
+    if (row > int(rows_.size()))
+        rows_.resize(size_t(row));
+    Row& cells = rows_[size_t(row - 1)];
     // Readers deliver cells in column order; appending is the common case.
     if (cells.empty() || cells.back().first < column) {
         cells.emplace_back(column, std::move(value));
         return;
     }
-    auto it = columnPosition(cells, column);
+    auto it = cells.begin() + (columnPosition(cells, column) - cells.cbegin());
     if (it != cells.end() && it->first == column)
         it->second = std::move(value);
     else
@@ -33,12 +35,10 @@ void SheetData::put(int row, int column, CellValue value)
 
 const CellValue* SheetData::find(int row, int column) const
 {
-    const auto r = rows_.find(row);
-    if (r == rows_.end())
+    if (row < 1 || row > int(rows_.size()))
         return nullptr;
-    const Row& cells = r->second;
-    const auto it = std::lower_bound(cells.begin(), cells.end(), column,
-                                     [](const auto& cell, int c) { return cell.first < c; });
+    const Row& cells = rows_[size_t(row - 1)];
+    const auto it = columnPosition(cells, column);
     if (it == cells.end() || it->first != column)
         return nullptr;
     return &it->second;
@@ -75,15 +75,27 @@ void SheetData::setText(int row, int column, const QString& text)
         value.text = text;
     }
     put(row, column, std::move(value));
-    changed_.emplace(row, column);
+    if (!changed_.empty() && changed_.back() >= std::make_pair(row, column))
+        changedSorted_ = false;
+    changed_.emplace_back(row, column);
+}
+
+const std::vector<std::pair<int, int>>& SheetData::changed() const
+{
+    if (!changedSorted_) {
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        changedSorted_ = true;
+    }
+    return changed_;
 }
 
 int SheetData::lastRow() const
 {
-    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
-        for (const auto& [column, value] : it->second) {
+    for (size_t i = rows_.size(); i > 0; --i) {
+        for (const auto& [column, value] : rows_[i - 1]) {
             if (value.kind != CellValue::Kind::Empty)
-                return it->first;
+                return int(i);
         }
     }
     return 0;
@@ -92,7 +104,7 @@ int SheetData::lastRow() const
 int SheetData::lastColumn() const
 {
     int last = 0;
-    for (const auto& [row, cells] : rows_) {
+    for (const Row& cells : rows_) {
         for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
             if (it->second.kind != CellValue::Kind::Empty) {
                 last = std::max(last, it->first);

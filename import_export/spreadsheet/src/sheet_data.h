@@ -2,9 +2,7 @@
 
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +19,8 @@ struct CellValue {
     QString text;       // Text, Error
 };
 
-// The cells of one worksheet, parsed once, with the cells set since and the text they show.
+// The cells of one worksheet, parsed once, with the cells set since and the text they show. Rows
+// are kept by number, so that reading a column from top to bottom costs one step per cell.
 class SheetData final {
 public:
     explicit SheetData(bool date1904 = false) : date1904_(date1904) {}
@@ -38,17 +37,19 @@ public:
     int lastRow() const;
     int lastColumn() const;
 
-    // Rows in ascending order; cells of a row in ascending column order.
+    // Cells of a row in ascending column order; rows()[i] is row i + 1 (empty when it has none).
     using Row = std::vector<std::pair<int, CellValue>>;
-    const std::map<int, Row>& rows() const { return rows_; }
+    const std::vector<Row>& rows() const { return rows_; }
 
-    const std::set<std::pair<int, int>>& changed() const { return changed_; }
+    // The cells set since the last save, as (row, column), sorted, each once.
+    const std::vector<std::pair<int, int>>& changed() const;
     void clearChanged() { changed_.clear(); }
 
 private:
     bool date1904_;
-    std::map<int, Row> rows_;
-    std::set<std::pair<int, int>> changed_;  // (row, column)
+    std::vector<Row> rows_;
+    mutable std::vector<std::pair<int, int>> changed_;
+    mutable bool changedSorted_ = true;
 };
 
 } // namespace datelark::spreadsheet

@@ -33,7 +33,7 @@ Worksheet::Worksheet(Workbook& workbook, int index, QString name, Loader loader)
 }
 
 Worksheet::Worksheet(Workbook& workbook, int index, QString name, std::unique_ptr<SheetData> data)
-    : workbook_(workbook), index_(index), name_(std::move(name)), data_(std::move(data))
+    : workbook_(workbook), index_(index), name_(std::move(name)), data_(std::move(data)), loaded_(true)
 {
 }
 
@@ -41,18 +41,33 @@ Worksheet::~Worksheet() = default;
 
 SheetData* Worksheet::data()
 {
-    if (!data_ && !failed_ && loader_) {
+    if (!loaded_ && !failed_ && loader_) {
         QString reason;
-        data_ = loader_(&reason);
-        if (!data_) {
+        std::unique_ptr<SheetData> whole = loader_(&reason);
+        if (whole) {
+            // Cells set before the sheet was first read keep their new texts.
+            if (data_) {
+                for (const auto& [row, column] : data_->changed())
+                    whole->setText(row, column, data_->text(row, column));
+            }
+            data_ = std::move(whole);
+            loaded_ = true;
+        } else {
             failed_ = true;
             failureReason_ = reason;
         }
     }
-    if (!data_) {
+    if (!loaded_) {
         applicationOf(*this).setError(ErrorKind::SheetUnreadable, failureReason_);
         return nullptr;
     }
+    return data_.get();
+}
+
+SheetData* Worksheet::dataForWriting()
+{
+    if (!data_)
+        data_ = std::make_unique<SheetData>();
     return data_.get();
 }
 
@@ -146,10 +161,7 @@ bool Cell::setValue(const QString& text)
                              QStringLiteral("текст длиннее %1 знаков не помещается в ячейку").arg(kMaxCellText));
         return false;
     }
-    SheetData* data = sheet_->data();
-    if (!data)
-        return false;
-    data->setText(row_, column_, text);
+    sheet_->dataForWriting()->setText(row_, column_, text);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,70 +36,342 @@ QByteArray serialize(const pugi::xml_document& document)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-bool readCellReference(const char* text, int* row, int* column)
+// A piece of markup in the XML text: "<...>" from begin to end.
+struct Tag {
+    enum Kind { Start, End, Empty, Other } kind = Other;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QByteArrayView name;  // with its prefix, if any
+};
+
+QByteArrayView localPart(QByteArrayView name)
 {
-    return parseCellReference(QString::fromLatin1(text), row, column);
+    const qsizetype colon = name.lastIndexOf(':');
+    return colon < 0 ? name : name.sliced(colon + 1);
 }
 
-class SheetEditor final {
-public:
-    explicit SheetEditor(pugi::xml_node sheetData) : sheetData_(sheetData), prefix_(prefixOf(sheetData)) {}
-
-    void write(const SheetData& data)
-    {
-        std::map<int, std::vector<int>> byRow;
-        for (const auto& [row, column] : data.changed())
-            byRow[row].push_back(column);
-
-        pugi::xml_node rowNode = nextRow(sheetData_.first_child());
-        int rowNumber = rowNode ? numberRow(rowNode, 0) : 0;
-        for (const auto& [row, columns] : byRow) {
-            while (rowNode && rowNumber < row) {
-                rowNode = nextRow(rowNode.next_sibling());
-                if (rowNode)
-                    rowNumber = numberRow(rowNode, rowNumber);
+// The next tag at or after pos; false at the end of the text or when a tag does not close (broken
+// set then).
+bool nextTag(const QByteArray& xml, qsizetype pos, Tag* tag, bool* broken)
+{
+    const qsizetype lt = xml.indexOf('<', pos);
+    if (lt < 0)
+        return false;
+    const QByteArrayView rest = QByteArrayView(xml).sliced(lt);
+    tag->begin = lt;
+    tag->kind = Tag::Other;
+    tag->name = {};
+    for (const auto& [opening, closing] : {std::pair {"<!--", "-->"}, std::pair {"<![CDATA[", "]]>"},
+                                           std::pair {"<?", "?>"}, std::pair {"<!", ">"}}) {
+        if (rest.startsWith(opening)) {
+            const qsizetype at = xml.indexOf(closing, lt + qsizetype(std::strlen(opening)));
+            if (at < 0) {
+                *broken = true;
+                return false;
             }
-            pugi::xml_node target = rowNode;
-            if (!target || rowNumber != row) {
-                target = rowNode ? sheetData_.insert_child_before(name("row").c_str(), rowNode)
-                                 : sheetData_.append_child(name("row").c_str());
-                target.append_attribute("r").set_value(row);
-            }
-            target.remove_attribute("spans");  // a hint of the columns in use, no longer right
-            for (int column : columns) {
-                writeCell(cellNode(target, row, column), data.text(row, column));
-                minRow_ = std::min(minRow_, row);
-                maxRow_ = std::max(maxRow_, row);
-                minColumn_ = std::min(minColumn_, column);
-                maxColumn_ = std::max(maxColumn_, column);
-            }
-            // A new row sits before rowNode, which keeps its place in the walk.
+            tag->end = at + qsizetype(std::strlen(closing));
+            return true;
         }
-        detachSharedFormulas();
-        widenDimension();
+    }
+    qsizetype i = lt + 1;
+    const bool closingTag = i < xml.size() && xml[i] == '/';
+    if (closingTag)
+        ++i;
+    const qsizetype nameBegin = i;
+    while (i < xml.size() && !std::isspace(static_cast<unsigned char>(xml[i])) && xml[i] != '/' && xml[i] != '>')
+        ++i;
+    tag->name = QByteArrayView(xml).sliced(nameBegin, i - nameBegin);
+    char quote = 0;
+    for (; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            tag->end = i + 1;
+            tag->kind = closingTag ? Tag::End : (xml[i - 1] == '/' ? Tag::Empty : Tag::Start);
+            return true;
+        }
+    }
+    *broken = true;
+    return false;
+}
+
+// Where the value of attribute `name` (without prefix) sits in the tag's text; begin < 0 when the
+// tag has no such attribute.
+std::pair<qsizetype, qsizetype> attributeSpan(QByteArrayView tag, QByteArrayView name)
+{
+    qsizetype i = 1;
+    while (i < tag.size() && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '>' && tag[i] != '/')
+        ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i;
+        const qsizetype nameBegin = i;
+        while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '>'
+               && tag[i] != '/')
+            ++i;
+        const QByteArrayView attribute = tag.sliced(nameBegin, i - nameBegin);
+        while (i < tag.size() && (std::isspace(static_cast<unsigned char>(tag[i])) || tag[i] == '='))
+            ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+            return {-1, -1};
+        const char quote = tag[i];
+        const qsizetype valueBegin = ++i;
+        while (i < tag.size() && tag[i] != quote)
+            ++i;
+        if (attribute == name)
+            return {valueBegin, i};
+        ++i;
+    }
+    return {-1, -1};
+}
+
+QByteArray escapedText(const QString& text)
+{
+    QByteArray out;
+    const QByteArray utf8 = encodeOoxmlEscapes(text).toUtf8();
+    out.reserve(utf8.size() + 16);
+    for (const char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool needsPreservedSpace(const QString& text)
+{
+    return text.front().isSpace() || text.back().isSpace() || text.contains(u'\n');
+}
+
+QByteArray cellReference(int row, int column)
+{
+    return (columnName(column) + QString::number(row)).toLatin1();
+}
+
+// Writes the changed cells of a worksheet's XML. Rows without changes are copied byte for byte;
+// a changed row is parsed on its own and written back with its cells replaced; new rows are
+// written in order between them. The sheet is never held as a whole document, so a large sheet
+// costs little more memory than its text.
+class SheetRewriter final {
+public:
+    SheetRewriter(const QByteArray& xml, const SheetData& data) : xml_(xml), data_(data) {}
+
+    std::optional<QByteArray> rewrite(QString* reason)
+    {
+        if (!findSheetData()) {
+            *reason = QStringLiteral("у листа нет читаемой таблицы ячеек");
+            return std::nullopt;
+        }
+        const auto& changes = data_.changed();
+        for (const auto& [row, column] : changes) {
+            minRow_ = std::min(minRow_, row);
+            maxRow_ = std::max(maxRow_, row);
+            minColumn_ = std::min(minColumn_, column);
+            maxColumn_ = std::max(maxColumn_, column);
+        }
+
+        QByteArray out;
+        out.reserve(xml_.size() + qsizetype(changes.size()) * 64);
+        out += widenedDimension(head_);
+
+        size_t next = 0;  // the first change not written yet
+        int lastNumber = 0;
+        qsizetype pos = bodyBegin_;  // copied up to here
+        qsizetype scan = bodyBegin_;
+        Tag tag;
+        bool broken = false;
+        while (scan < bodyEnd_ && nextTag(xml_, scan, &tag, &broken) && tag.begin < bodyEnd_) {
+            scan = tag.end;
+            if ((tag.kind != Tag::Start && tag.kind != Tag::Empty) || localPart(tag.name) != "row")
+                continue;
+            const qsizetype rowBegin = tag.begin;
+            const QByteArrayView startTag = QByteArrayView(xml_).sliced(tag.begin, tag.end - tag.begin);
+            qsizetype rowEnd = tag.end;
+            if (tag.kind == Tag::Start && !skipElement(tag.end, &rowEnd)) {
+                *reason = QStringLiteral("строка листа не закрыта");
+                return std::nullopt;
+            }
+            const auto [rBegin, rEnd] = attributeSpan(startTag, "r");
+            const int declared = rBegin >= 0 ? startTag.sliced(rBegin, rEnd - rBegin).toInt() : 0;
+            const int number = declared > 0 ? declared : lastNumber + 1;
+
+            out += QByteArrayView(xml_).sliced(pos, rowBegin - pos);
+            next = writeNewRows(out, next, number, tag.name);
+            if (next < changes.size() && changes[next].first == number) {
+                std::optional<QByteArray> edited = editRow(QByteArrayView(xml_).sliced(rowBegin, rowEnd - rowBegin), number, &next);
+                if (!edited) {
+                    *reason = QStringLiteral("строка %1 листа не читается").arg(number);
+                    return std::nullopt;
+                }
+                out += *edited;
+            } else if (rBegin < 0) {
+                // The row's number was implied by its place; new rows before it need it said.
+                const qsizetype nameEnd = 1 + tag.name.size();
+                out += startTag.first(nameEnd);
+                out += " r=\"" + QByteArray::number(number) + '"';
+                out += QByteArrayView(xml_).sliced(rowBegin + nameEnd, rowEnd - rowBegin - nameEnd);
+            } else {
+                out += QByteArrayView(xml_).sliced(rowBegin, rowEnd - rowBegin);
+            }
+            lastNumber = number;
+            pos = scan = rowEnd;
+        }
+        if (broken) {
+            *reason = QStringLiteral("разметка листа повреждена");
+            return std::nullopt;
+        }
+        out += QByteArrayView(xml_).sliced(pos, bodyEnd_ - pos);
+        writeNewRows(out, next, kMaxRows + 1, rowName_);
+        out += tail_;
+        return out;
     }
 
     bool formulaRemoved() const { return formulaRemoved_; }
+    const std::set<std::string>& detachedSharedFormulas() const { return detachedSharedFormulas_; }
 
 private:
+    // Splits the text into what comes before the rows (ending with the sheetData start tag), the
+    // rows, and what follows (starting with the sheetData end tag).
+    bool findSheetData()
+    {
+        Tag tag;
+        bool broken = false;
+        qsizetype pos = 0;
+        while (nextTag(xml_, pos, &tag, &broken)) {
+            pos = tag.end;
+            if ((tag.kind != Tag::Start && tag.kind != Tag::Empty) || localPart(tag.name) != "sheetData")
+                continue;
+            const QByteArray name = tag.name.toByteArray();
+            const qsizetype colon = name.lastIndexOf(':');
+            rowName_ = (colon < 0 ? QByteArray() : name.left(colon + 1)) + "row";
+            if (tag.kind == Tag::Empty) {
+                QByteArray open = xml_.mid(tag.begin, tag.end - tag.begin);
+                open.chop(2);
+                head_ = xml_.left(tag.begin) + open + '>';
+                tail_ = "</" + name + '>' + xml_.mid(tag.end);
+                bodyBegin_ = bodyEnd_ = tag.end;
+                return true;
+            }
+            qsizetype end = 0;
+            if (!skipElement(tag.end, &end))
+                return false;
+            bodyBegin_ = tag.end;
+            bodyEnd_ = xml_.lastIndexOf('<', end - 1);
+            head_ = xml_.left(bodyBegin_);
+            tail_ = xml_.mid(bodyEnd_);
+            return true;
+        }
+        return false;
+    }
+
+    // From just after a start tag, finds the end of its element (after its end tag).
+    bool skipElement(qsizetype from, qsizetype* end) const
+    {
+        int depth = 0;
+        Tag tag;
+        bool broken = false;
+        qsizetype pos = from;
+        while (nextTag(xml_, pos, &tag, &broken)) {
+            pos = tag.end;
+            if (tag.kind == Tag::Start) {
+                ++depth;
+            } else if (tag.kind == Tag::End) {
+                if (depth == 0) {
+                    *end = tag.end;
+                    return true;
+                }
+                --depth;
+            }
+        }
+        return false;
+    }
+
+    QByteArray widenedDimension(const QByteArray& head) const
+    {
+        Tag tag;
+        bool broken = false;
+        qsizetype pos = 0;
+        while (maxRow_ > 0 && nextTag(head, pos, &tag, &broken)) {
+            pos = tag.end;
+            if ((tag.kind != Tag::Start && tag.kind != Tag::Empty) || localPart(tag.name) != "dimension")
+                continue;
+            const QByteArrayView text = QByteArrayView(head).sliced(tag.begin, tag.end - tag.begin);
+            const auto [begin, end] = attributeSpan(text, "ref");
+            if (begin < 0)
+                return head;
+            int minRow = minRow_, maxRow = maxRow_, minColumn = minColumn_, maxColumn = maxColumn_;
+            const QStringList corners = QString::fromLatin1(text.sliced(begin, end - begin)).split(u':');
+            int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+            if (parseCellReference(corners.front(), &r1, &c1)) {
+                if (corners.size() < 2 || !parseCellReference(corners.back(), &r2, &c2)) {
+                    r2 = r1;
+                    c2 = c1;
+                }
+                minRow = std::min(minRow, r1);
+                minColumn = std::min(minColumn, c1);
+                maxRow = std::max(maxRow, r2);
+                maxColumn = std::max(maxColumn, c2);
+            }
+            const QByteArray widened = cellReference(minRow, minColumn) + ':' + cellReference(maxRow, maxColumn);
+            return head.left(tag.begin + begin) + widened + head.mid(tag.begin + end);
+        }
+        return head;
+    }
+
+    // Writes the changed rows before row `before` that the file does not have; returns the first
+    // change not written.
+    size_t writeNewRows(QByteArray& out, size_t next, int before, QByteArrayView rowName)
+    {
+        const auto& changes = data_.changed();
+        const QByteArray prefix = rowName.first(rowName.size() - 3).toByteArray();
+        while (next < changes.size() && changes[next].first < before) {
+            const int row = changes[next].first;
+            QByteArray cells;
+            for (; next < changes.size() && changes[next].first == row; ++next) {
+                const QString text = data_.text(row, changes[next].second);
+                if (text.isEmpty())
+                    continue;
+                cells += '<' + prefix + "c r=\"" + cellReference(row, changes[next].second) + "\" t=\"inlineStr\"><"
+                    + prefix + "is><" + prefix + 't' + (needsPreservedSpace(text) ? " xml:space=\"preserve\"" : "")
+                    + '>' + escapedText(text) + "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
+            }
+            if (!cells.isEmpty())
+                out += '<' + prefix + "row r=\"" + QByteArray::number(row) + "\">" + cells + "</" + prefix + "row>";
+        }
+        return next;
+    }
+
+    // A row of the file with its changed cells replaced.
+    std::optional<QByteArray> editRow(QByteArrayView text, int number, size_t* next)
+    {
+        pugi::xml_document fragment;
+        if (!fragment.load_buffer(text.data(), size_t(text.size()), kParseOptions, pugi::encoding_utf8))
+            return std::nullopt;
+        pugi::xml_node row = fragment.first_child();
+        prefix_ = prefixOf(row);
+        if (!row.attribute("r"))
+            row.append_attribute("r").set_value(number);
+        row.remove_attribute("spans");  // a hint of the columns in use, no longer right
+        const auto& changes = data_.changed();
+        for (; *next < changes.size() && changes[*next].first == number; ++*next) {
+            const int column = changes[*next].second;
+            writeCell(cellNode(row, number, column), data_.text(number, column));
+        }
+        std::ostringstream stream;
+        row.print(stream, "", pugi::format_raw, pugi::encoding_utf8);
+        const std::string printed = stream.str();
+        return QByteArray(printed.data(), qsizetype(printed.size()));
+    }
+
     std::string name(const char* local) const { return prefix_ + local; }
-
-    pugi::xml_node nextRow(pugi::xml_node node) const
-    {
-        while (node && !isNamed(node, "row"))
-            node = node.next_sibling();
-        return node;
-    }
-
-    // The row's number, written into it when the file left it implicit.
-    int numberRow(pugi::xml_node row, int previous) const
-    {
-        const int declared = row.attribute("r").as_int(0);
-        if (declared > 0)
-            return declared;
-        row.append_attribute("r").set_value(previous + 1);
-        return previous + 1;
-    }
 
     pugi::xml_node cellNode(pugi::xml_node row, int rowNumber, int column)
     {
@@ -110,9 +384,11 @@ private:
             }
             int r = rowNumber;
             int c = previous + 1;
-            if (!readCellReference(cell.attribute("r").value(), &r, &c))
-                cell.append_attribute("r").set_value(
-                    (columnName(c) + QString::number(rowNumber)).toLatin1().constData());
+            if (!parseCellReference(QString::fromLatin1(cell.attribute("r").value()), &r, &c)) {
+                c = previous + 1;
+                cell.remove_attribute("r");
+                cell.append_attribute("r").set_value(cellReference(rowNumber, c).constData());
+            }
             previous = c;
             if (c == column)
                 return cell;
@@ -123,7 +399,7 @@ private:
         }
         pugi::xml_node cell = before ? row.insert_child_before(name("c").c_str(), before)
                                      : row.append_child(name("c").c_str());
-        cell.append_attribute("r").set_value((columnName(column) + QString::number(rowNumber)).toLatin1().constData());
+        cell.append_attribute("r").set_value(cellReference(rowNumber, column).constData());
         return cell;
     }
 
@@ -149,59 +425,41 @@ private:
         cell.append_attribute("t").set_value("inlineStr");
         pugi::xml_node is = cell.prepend_child(name("is").c_str());
         pugi::xml_node t = is.append_child(name("t").c_str());
-        const QString stored = encodeOoxmlEscapes(text);
-        if (stored.front().isSpace() || stored.back().isSpace() || stored.contains(u'\n'))
+        if (needsPreservedSpace(text))
             t.append_attribute("xml:space").set_value("preserve");
-        t.text().set(stored.toUtf8().constData());
+        t.text().set(encodeOoxmlEscapes(text).toUtf8().constData());
     }
 
-    // A replaced cell that led a shared formula took the formula's text with it; the cells that
-    // shared it keep their last values instead of pointing at a formula that is gone.
-    void detachSharedFormulas()
-    {
-        if (detachedSharedFormulas_.empty())
-            return;
-        for (pugi::xml_node row : sheetData_.children()) {
-            for (pugi::xml_node cell : row.children()) {
-                pugi::xml_node f = firstChildNamed(cell, "f");
-                if (f && std::strcmp(f.attribute("t").value(), "shared") == 0
-                    && detachedSharedFormulas_.count(f.attribute("si").value()) != 0)
-                    cell.remove_child(f);
-            }
-        }
-    }
-
-    void widenDimension()
-    {
-        if (maxRow_ == 0)
-            return;
-        pugi::xml_node dimension = firstChildNamed(sheetData_.parent(), "dimension");
-        if (!dimension)
-            return;
-        const QString ref = QString::fromUtf8(dimension.attribute("ref").value());
-        const QStringList corners = ref.split(u':');
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (corners.size() >= 1 && parseCellReference(corners.front(), &r1, &c1)) {
-            if (corners.size() < 2 || !parseCellReference(corners.back(), &r2, &c2)) {
-                r2 = r1;
-                c2 = c1;
-            }
-            minRow_ = std::min(minRow_, r1);
-            minColumn_ = std::min(minColumn_, c1);
-            maxRow_ = std::max(maxRow_, r2);
-            maxColumn_ = std::max(maxColumn_, c2);
-        }
-        const QString widened = columnName(minColumn_) + QString::number(minRow_) + u':' + columnName(maxColumn_)
-            + QString::number(maxRow_);
-        dimension.attribute("ref").set_value(widened.toLatin1().constData());
-    }
-
-    pugi::xml_node sheetData_;
+    const QByteArray& xml_;
+    const SheetData& data_;
+    QByteArray head_;
+    QByteArray tail_;
+    QByteArray rowName_ = "row";
+    qsizetype bodyBegin_ = 0;
+    qsizetype bodyEnd_ = 0;
     std::string prefix_;
     bool formulaRemoved_ = false;
     std::set<std::string> detachedSharedFormulas_;
     int minRow_ = kMaxRows, maxRow_ = 0, minColumn_ = kMaxColumns, maxColumn_ = 0;
 };
+
+// A replaced cell that led a shared formula took the formula's text with it; the cells that shared
+// it keep their last values instead of pointing at a formula that is gone.
+std::optional<QByteArray> detachSharedFormulas(const QByteArray& xml, const std::set<std::string>& masters)
+{
+    pugi::xml_document document;
+    if (!parse(document, xml))
+        return std::nullopt;
+    pugi::xml_node sheetData = firstChildNamed(document.document_element(), "sheetData");
+    for (pugi::xml_node row : sheetData.children()) {
+        for (pugi::xml_node cell : row.children()) {
+            pugi::xml_node f = firstChildNamed(cell, "f");
+            if (f && std::strcmp(f.attribute("t").value(), "shared") == 0 && masters.count(f.attribute("si").value()) != 0)
+                cell.remove_child(f);
+        }
+    }
+    return serialize(document);
+}
 
 // Drops the calculation chain from the workbook's relationships and the content types; asks for a
 // full recalculation on opening.
@@ -287,21 +545,21 @@ std::optional<QByteArray> updatedPackage(const XlsxPackage& package, const std::
             continue;
         const auto& entry = package.sheets().at(size_t(change.sheetIndex));
         std::optional<QByteArray> content = zip.read(entry.part);
-        pugi::xml_document document;
-        if (!content || !parse(document, *content)) {
+        if (!content) {
             *reason = QStringLiteral("файл повреждён (лист «%1» не читается)").arg(entry.name);
             return std::nullopt;
         }
-        pugi::xml_node worksheet = document.document_element();
-        pugi::xml_node sheetData = firstChildNamed(worksheet, "sheetData");
-        if (!sheetData) {
-            *reason = QStringLiteral("файл повреждён (у листа «%1» нет ячеек)").arg(entry.name);
+        SheetRewriter rewriter(*content, *change.data);
+        QString why;
+        std::optional<QByteArray> rewritten = rewriter.rewrite(&why);
+        if (rewritten && !rewriter.detachedSharedFormulas().empty())
+            rewritten = detachSharedFormulas(*rewritten, rewriter.detachedSharedFormulas());
+        if (!rewritten) {
+            *reason = QStringLiteral("файл повреждён (лист «%1»: %2)").arg(entry.name, why);
             return std::nullopt;
         }
-        SheetEditor editor(sheetData);
-        editor.write(*change.data);
-        formulaRemoved = formulaRemoved || editor.formulaRemoved();
-        replaced[entry.part] = serialize(document);
+        formulaRemoved = formulaRemoved || rewriter.formulaRemoved();
+        replaced[entry.part] = std::move(*rewritten);
         anyChange = true;
     }
     if (anyChange)

@@ -38,9 +38,10 @@ bool writeNewWorkbook(const QString& path, const std::vector<std::pair<QString, 
             failure = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
-        for (const auto& [row, cells] : data->rows()) {
-            for (const auto& [column, value] : cells) {
-                const auto r = lxw_row_t(row - 1);
+        const auto& rows = data->rows();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            for (const auto& [column, value] : rows[row]) {
+                const auto r = lxw_row_t(row);
                 const auto c = lxw_col_t(column - 1);
                 lxw_error error = LXW_NO_ERROR;
                 switch (value.kind) {

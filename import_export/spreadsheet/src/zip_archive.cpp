@@ -131,7 +131,9 @@ bool ZipWriter::add(const QByteArray& name, QByteArray content)
         zip_source_free(source);
         return false;
     }
-    zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    // The fastest level: a sheet of 50,000 rows deflates several times faster for a file a little
+    // larger, as spreadsheet programs themselves write.
+    zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     return true;
 }
 

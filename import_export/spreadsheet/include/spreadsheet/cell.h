@@ -32,8 +32,10 @@ public:
 
     // Sets the cell to the text (Excel's Cells(row, column).Value := text): kept as a text cell, no
     // conversion into numbers or dates; "" empties the cell. The file changes only on save/saveAs.
-    // false when the worksheet cannot be read, the cell lies outside the sheet limits or the text is
-    // longer than the 32767 characters a cell holds (ErrorKind::TextTooLong).
+    // Writing does not parse the worksheet (an export into a large sheet stays cheap); a worksheet
+    // whose part of the file is damaged makes the save fail instead. false when the cell lies
+    // outside the sheet limits (ErrorKind::BadAddress) or the text is longer than the 32767
+    // characters a cell holds (ErrorKind::TextTooLong).
     bool setValue(const QString& text);
 
 private:

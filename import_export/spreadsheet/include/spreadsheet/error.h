@@ -22,7 +22,8 @@ enum class ErrorKind {
                      // added to and ask for another name)
     NoFileName,      // save: a new workbook that was never saved under a name
     WriteFailed,     // save/saveAs: the file could not be written (folder not writable, disk full,
-                     // name is a folder); the old file is left whole
+                     // name is a folder, write-protected file, a damaged worksheet in the workbook
+                     // being updated); the old file is left whole
 };
 
 struct Error {

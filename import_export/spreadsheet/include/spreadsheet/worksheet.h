@@ -43,7 +43,11 @@ public:
     // For Cell and Range, and for the workbook's writers. nullptr when the sheet's part of the file
     // is damaged (lastError of the application is set then).
     SheetData* data();
-    // The parsed cells if the worksheet was used, without parsing it; nullptr otherwise.
+    // Where cells set by the user go: the parsed cells, or, for a worksheet not read yet, the cells
+    // set so far (a sheet that is only written to is never parsed whole).
+    SheetData* dataForWriting();
+    // The parsed cells or the cells set so far, without parsing; nullptr when the worksheet was
+    // neither read nor written.
     SheetData* loadedData() const { return data_.get(); }
 
     // Made by the workbook readers; `loader` parses the sheet on first use.
@@ -57,6 +61,7 @@ private:
     QString name_;
     Loader loader_;
     std::unique_ptr<SheetData> data_;
+    bool loaded_ = false;  // data_ holds the whole sheet, not only the cells set
     bool failed_ = false;
     QString failureReason_;
 };
