@@ -8,6 +8,7 @@
 #include "look/colors.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -63,7 +64,8 @@ public:
 
 private:
     TForm1& m_form;
-    datelark::ProgressPanel* m_panel = nullptr;
+    // The window's own polls may free its panel while a question is open.
+    QPointer<datelark::ProgressPanel> m_panel;
 };
 
 }  // namespace
