@@ -293,12 +293,6 @@ QString TForm1::productName() const
     return ProductLabel->text();
 }
 
-void TForm1::ExcelImport() {}
-void TForm1::vCardImport() {}
-void TForm1::MNLImport() {}
-void TForm1::ExcelExport() {}
-void TForm1::vCardExport() {}
-
 void TForm1::LoadLicence()
 {
     LicenceText->clear();

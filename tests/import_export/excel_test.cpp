@@ -1,0 +1,403 @@
+#include "import_export/excel_doc.h"
+#include "import_export/excel_export.h"
+#include "import_export/excel_import.h"
+#include "made_workbook.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace datelark;
+namespace ss = datelark::spreadsheet;
+
+namespace {
+
+TReminderEventPtr event(const QString& date, const QString& description, const QString& email = {},
+                        const QString& phone = {})
+{
+    auto e = std::make_shared<TReminderEvent>();
+    e->EventDate = date;
+    e->EventDateNum = e->DateConv();
+    e->EventDescription = description;
+    e->EventGroup = QStringLiteral("1");
+    e->Email = email;
+    e->Phone = phone;
+    return e;
+}
+
+double serial(const QDate& date)
+{
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+// The texts of a worksheet's cells rows x columns, read through the component.
+QList<QStringList> sheetTexts(const QString& path, int sheet, int rows, int columns)
+{
+    ss::Application app;
+    ss::Workbook* book = app.workbooks().open(path, 0, true);
+    QList<QStringList> out;
+    if (!book || !book->worksheets().item(sheet))
+        return out;
+    ss::Worksheet* ws = book->worksheets().item(sheet);
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row;
+        for (int c = 1; c <= columns; ++c)
+            row.append(ws->cells(r, c).value().value_or(QStringLiteral("<unreadable>")));
+        out.append(row);
+    }
+    return out;
+}
+
+QString soffice()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+// Converts with LibreOffice into the folder; the converted file's path, empty when it failed.
+QString convertWithLibreOffice(const QString& source, const QString& filter, const QString& suffix, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder);
+    process.setProcessEnvironment(environment);
+    process.start(soffice(), {QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
+                              folder + QStringLiteral("/out"), source});
+    process.waitForFinished(120000);
+    const QString converted = folder + QStringLiteral("/out/") + QFileInfo(source).completeBaseName() + suffix;
+    return QFileInfo::exists(converted) ? converted : QString();
+}
+
+class ExcelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetModel();
+        auto group = std::make_shared<TReminderGroup>();
+        group->GroupId = QStringLiteral("77");
+        group->GroupName = QStringLiteral("Импорт");
+        Groups.GroupsList.push_back(group);
+    }
+    void TearDown() override { ExcelConnection.QuitIfStartedHere(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Opens the workbook as the dialog does and reads it with the mapping: date, e-mail, event,
+    // phone as column letters ("" for none) of the sheet.
+    ExcelImportResult importColumns(const QString& file, const QStringList& letters, int skip = 0, int sheet = 1)
+    {
+        TExcelDoc doc;
+        doc.Load(file);
+        EXPECT_EQ(doc.Error, QString()) << file.toStdString();
+        QStringList SL;
+        QStringList CL;
+        for (const QString& letter : letters) {
+            if (letter.isEmpty()) {
+                CL.append(QStringLiteral("0"));
+                continue;
+            }
+            const int column = letter.at(0).unicode() - 'A' + 1;
+            SL.append(QString::number(sheet) + u'=' + QString::number(column));
+            CL.append(QString::number(SL.size()));
+        }
+        TExcelUClass holder;
+        return readExcelRows(Events, holder, CL, SL, skip, 0);
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ExcelTest, ExportNameGetsXlsUnlessItHoldsIt)
+{
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"/d/list", "/d/list.xls"}, {"/d/list.XLS", "/d/list.XLS.xls"}, {"/d/list.xlsx", "/d/list.xlsx"},
+                 {"/d/list.xls.bak", "/d/list.xls.bak"}, {"/d/list.xls", "/d/list.xls"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(excelExportFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
+}
+
+TEST_F(ExcelTest, ExportOfThreeEventsIntoANewWorkbookHasExactlyThoseRows)
+{
+    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей, подарок"), QStringLiteral("a@b.ru"),
+                               QStringLiteral("89031112233")),
+                         event(QStringLiteral("01.01"), QStringLiteral("Новый год")),
+                         event(QStringLiteral("08.03.2000"), QStringLiteral("=1+1"), {}, QStringLiteral("+7 900"))};
+    const QString file = path(QStringLiteral("new.xls"));
+    int lastRow = -1;
+    const FileOutcome outcome = exportToExcel(Events, file, [&](int row, int total) {
+        EXPECT_EQ(total, 3);
+        lastRow = row;
+    });
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.count, 3);
+    EXPECT_EQ(lastRow, 2);
+    EXPECT_FALSE(ExcelConnection.Application) << "the application started for the export is quit";
+    // Written under exactly the name given; a spreadsheet program opens it by its content.
+    EXPECT_TRUE(QFileInfo::exists(file));
+    const QList<QStringList> rows = sheetTexts(file, 1, 4, 5);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (QStringList{"25.12.1990", "Юбилей, подарок", "a@b.ru", "89031112233", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"01.01", "Новый год", "", "", ""}));
+    EXPECT_EQ(rows[2], (QStringList{"08.03.2000", "=1+1", "", "+7 900", ""}));
+    EXPECT_EQ(rows[3], (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(SaveAsExcel(Events, path(QStringLiteral("again.xlsx")), 1), 3);
+}
+
+TEST_F(ExcelTest, ExportIntoAnExistingWorkbookKeepsEverythingElse)
+{
+    const QString file = path(QStringLiteral("book.xlsx"));
+    {
+        test::MadeWorkbook book(file);
+        lxw_worksheet* first = book.addSheet(QStringLiteral("Список"));
+        lxw_worksheet* second = book.addSheet(QStringLiteral("Прочее"));
+        for (int r = 1; r <= 5; ++r) {
+            book.text(first, r, 1, QStringLiteral("old A%1").arg(r));
+            book.text(first, r, 5, QStringLiteral("E%1 stays").arg(r));
+        }
+        book.number(second, 1, 1, 42);
+        book.text(second, 2, 2, QStringLiteral("второй лист"));
+        ASSERT_TRUE(book.close());
+    }
+    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое")),
+                         event(QStringLiteral("13.03.1980"), QStringLiteral("Второе"))};
+    const FileOutcome outcome = exportToExcel(Events, file);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    const QList<QStringList> first = sheetTexts(file, 1, 4, 5);
+    EXPECT_EQ(first[0], (QStringList{"12.03.1980", "Первое", "", "", "E1 stays"}));
+    EXPECT_EQ(first[1], (QStringList{"13.03.1980", "Второе", "", "", "E2 stays"}));
+    EXPECT_EQ(first[2], (QStringList{"old A3", "", "", "", "E3 stays"}));
+    const QList<QStringList> second = sheetTexts(file, 2, 2, 2);
+    EXPECT_EQ(second[0], (QStringList{"42", ""}));
+    EXPECT_EQ(second[1], (QStringList{"", "второй лист"}));
+}
+
+TEST_F(ExcelTest, FailedExportSaysWhyAndLeavesTheFileWhole)
+{
+    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
+
+    const FileOutcome noFolder = exportToExcel(Events, path(QStringLiteral("missing/folder/x.xlsx")));
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_EQ(noFolder.count, 0);
+    EXPECT_TRUE(excelExportReport(QStringLiteral("x"), noFolder).startsWith(QStringLiteral("255=Файл не сохранён: ")));
+    EXPECT_EQ(SaveAsExcel(Events, path(QStringLiteral("missing/folder/x.xlsx")), 0), 0);
+
+    const QString notABook = path(QStringLiteral("notes.xls"));
+    test::writeBytes(notABook, "just some text\r\n");
+    const FileOutcome wrongContent = exportToExcel(Events, notABook);
+    EXPECT_FALSE(wrongContent.ok);
+    EXPECT_FALSE(wrongContent.error.isEmpty());
+    EXPECT_EQ(test::readBytes(notABook), QByteArray("just some text\r\n"));
+    EXPECT_FALSE(ExcelConnection.Application) << "nothing is left open after a failure";
+    EXPECT_EQ(excelExportReport(QStringLiteral("/d/x.xls"), {true, 3, {}}),
+              QStringLiteral("0=Результаты сохранения:\n0=в файл: \"/d/x.xls\"\n0=сохранено событий: 3."));
+}
+
+TEST_F(ExcelTest, LegacyWorkbookIsNotAddedTo)
+{
+    if (soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString source = path(QStringLiteral("legacy.xlsx"));
+    {
+        test::MadeWorkbook book(source);
+        book.text(book.addSheet(QStringLiteral("Лист1")), 1, 1, QStringLiteral("старое"));
+        ASSERT_TRUE(book.close());
+    }
+    const QString xls = convertWithLibreOffice(source, QStringLiteral("xls"), QStringLiteral(".xls"), dir.path());
+    ASSERT_FALSE(xls.isEmpty());
+    const QByteArray before = test::readBytes(xls);
+    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
+    const FileOutcome outcome = exportToExcel(Events, xls);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(excelExportReport(xls, outcome),
+              QStringLiteral("255=Файл формата Excel 97-2003 нельзя дополнить. Выберите другое имя файла"));
+    EXPECT_EQ(test::readBytes(xls), before);
+    // It is still read for the import.
+    Events.Init();
+    EXPECT_EQ(sheetTexts(xls, 1, 1, 1).value(0).value(0), QStringLiteral("старое"));
+}
+
+TEST_F(ExcelTest, OwnExportOpensInLibreOffice)
+{
+    if (soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
+                               QStringLiteral("89031112233")),
+                         event(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
+    const QString file = path(QStringLiteral("export.xls"));
+    ASSERT_TRUE(exportToExcel(Events, file).ok);
+    const QString csv = convertWithLibreOffice(file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                                               QStringLiteral(".csv"), dir.path());
+    ASSERT_FALSE(csv.isEmpty());
+    const QString text = QString::fromUtf8(test::readBytes(csv));
+    EXPECT_TRUE(text.contains(QStringLiteral("Юбилей Маши"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("m@x.ru")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Новый год")));
+}
+
+TEST_F(ExcelTest, ExportThenImportGivesTheEventsBack)
+{
+    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
+                               QStringLiteral("89031112233")),
+                         event(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
+    const QString file = path(QStringLiteral("trip.xlsx"));
+    ASSERT_TRUE(exportToExcel(Events, file).ok);
+    Events.Init();
+    const ExcelImportResult result = importColumns(file, {"A", "C", "B", "D"});
+    EXPECT_EQ(result.appended, 2);
+    EXPECT_EQ(result.skippedUndated, 0);
+    ASSERT_EQ(Events.EventsList.size(), 2u);
+    const TReminderEvent& e = *Events.EventsList[0];
+    EXPECT_EQ(e.EventDate, QStringLiteral("25.12.1990"));
+    EXPECT_EQ(e.EventDateNum, event(e.EventDate, {})->EventDateNum);
+    EXPECT_EQ(e.EventDescription, QStringLiteral("Юбилей Маши"));
+    EXPECT_EQ(e.Email, QStringLiteral("m@x.ru"));
+    EXPECT_EQ(e.Phone, QStringLiteral("9031112233"));
+    EXPECT_EQ(e.EventGroup, QStringLiteral("77"));
+    EXPECT_EQ(Events.EventsList[1]->EventDate, QStringLiteral("01.01"));
+    EXPECT_FALSE(ExcelConnection.Application) << "the reading quits the application it started";
+}
+
+TEST_F(ExcelTest, ImportOfAWorkbookLaidOutByItsOwner)
+{
+    const QString file = path(QStringLiteral("owner.xlsx"));
+    {
+        test::MadeWorkbook book(file);
+        lxw_worksheet* s = book.addSheet(QStringLiteral("Контакты"));
+        lxw_format* date = book.numberFormat(QStringLiteral("dd.mm.yyyy"));
+        book.text(s, 1, 1, QStringLiteral("Дата"));
+        book.text(s, 1, 2, QStringLiteral("Событие"));
+        book.text(s, 1, 3, QStringLiteral("Телефон"));
+        book.number(s, 2, 1, serial(QDate(1990, 12, 25)), date);
+        book.text(s, 2, 2, QStringLiteral("Юбилей, \"Маша\""));
+        book.number(s, 2, 3, 79031112233.0);
+        book.text(s, 3, 1, QStringLiteral("5 марта"));
+        book.text(s, 3, 2, QStringLiteral("Непонятная дата"));
+        book.text(s, 4, 1, QStringLiteral("  07.11.1985 "));
+        book.text(s, 4, 2, QStringLiteral("После пропуска"));
+        book.number(s, 5, 1, serial(QDate(2001, 6, 1)), date);  // no event text
+        book.text(s, 6, 2, QStringLiteral("Без даты"));
+        book.text(s, 7, 1, QStringLiteral("15,04,1970"));
+        book.text(s, 7, 2, QStringLiteral("Запятые"));
+        ASSERT_TRUE(book.close());
+    }
+    Events.EventsList = {event(QStringLiteral("01.01.2000"), QString()), event(QStringLiteral("02.01.2000"), QStringLiteral("Старое"))};
+    const ExcelImportResult result = importColumns(file, {"A", "", "B", "C"});
+    EXPECT_EQ(result.appended, 3);
+    EXPECT_EQ(result.skippedUndated, 2) << "the header row and \"5 марта\"";
+    EXPECT_EQ(excelImportReport(result),
+              QStringLiteral("0=Количество загруженных событий: 3\n255=Пропущено строк без распознаваемой даты: 2"));
+    QStringList got;
+    for (const auto& e : Events.EventsList)
+        got.append(e->EventDate + u'|' + e->EventDescription + u'|' + e->Phone);
+    EXPECT_EQ(got, (QStringList{"02.01.2000|Старое|", "25.12.1990|Юбилей. Маша|9031112233", "07.11.1985|После пропуска|",
+                                "15.04.1970|Запятые|"}))
+        << "an older event without description is gone after an import";
+}
+
+TEST_F(ExcelTest, ReadingStopsAfterTwentyEmptyDatesAndHonoursTheOffset)
+{
+    const QString file = path(QStringLiteral("runs.xlsx"));
+    {
+        test::MadeWorkbook book(file);
+        lxw_worksheet* s = book.addSheet(QStringLiteral("Лист1"));
+        for (int r = 1; r <= 60; ++r) {
+            if (r > 30 && r <= 50)
+                continue;
+            book.text(s, r, 1, QStringLiteral("%1.03.1990").arg((r - 1) % 28 + 1, 2, 10, QChar(u'0')));
+            book.text(s, r, 9, QStringLiteral("Событие %1").arg(r));
+        }
+        // A phone column whose first 20 rows are empty gives no phone at all.
+        for (int r = 21; r <= 30; ++r)
+            book.text(s, r, 4, QStringLiteral("89031112233"));
+        ASSERT_TRUE(book.close());
+    }
+    ExcelImportResult result = importColumns(file, {"A", "", "I", "D"});
+    EXPECT_EQ(result.appended, 30);
+    ASSERT_EQ(Events.EventsList.size(), 30u);
+    EXPECT_EQ(Events.EventsList.front()->EventDescription, QStringLiteral("Событие 1"));
+    EXPECT_EQ(Events.EventsList.back()->EventDescription, QStringLiteral("Событие 30"));
+    for (const auto& e : Events.EventsList)
+        EXPECT_EQ(e->Phone, QString());
+
+    Events.Init();
+    result = importColumns(file, {"A", "", "I", ""}, 1);
+    EXPECT_EQ(result.appended, 29);
+    EXPECT_EQ(Events.EventsList.front()->EventDescription, QStringLiteral("Событие 2"));
+
+    Events.Init();
+    result = importColumns(file, {"", "", "I", ""});
+    EXPECT_EQ(result.appended, 0) << "no date column, nothing read";
+    EXPECT_EQ(excelImportReport(result), QStringLiteral("0=Количество загруженных событий: 0"));
+}
+
+TEST_F(ExcelTest, PreviewAndNonEmptyColumns)
+{
+    const QString file = path(QStringLiteral("preview.xlsx"));
+    {
+        test::MadeWorkbook book(file);
+        lxw_worksheet* first = book.addSheet(QStringLiteral("Первый"));
+        lxw_worksheet* second = book.addSheet(QStringLiteral("Второй"));
+        book.text(first, 1, 1, QStringLiteral("A1"));
+        book.text(first, 10, 2, QStringLiteral("B10"));   // row 10: counts
+        book.text(first, 11, 3, QStringLiteral("C11"));   // row 11: does not
+        book.text(first, 1, 11, QStringLiteral("K1"));    // K is offered
+        book.text(first, 1, 12, QStringLiteral("L1"));    // L never is
+        book.number(first, 3, 10, 75.5);
+        book.text(second, 2, 3, QStringLiteral("второй C2"));
+        ASSERT_TRUE(book.close());
+    }
+    TExcelDoc doc;
+    doc.Init();
+    doc.Load(file);
+    EXPECT_EQ(doc.Name, file);
+    EXPECT_EQ(doc.Error, QString());
+    ASSERT_EQ(doc.Tabs.size(), 2u);
+    EXPECT_EQ(doc.Tabs[0]->Name, QStringLiteral("Первый"));
+    EXPECT_EQ(doc.Tabs[1]->Name, QStringLiteral("Второй"));
+    ASSERT_EQ(doc.Tabs[0]->Columns.size(), 10u);
+    EXPECT_EQ(doc.Tabs[0]->Columns[0]->Name, QStringLiteral("1"));
+    EXPECT_EQ(doc.Tabs[0]->Columns[9]->Name, QStringLiteral("10"));
+    EXPECT_EQ(doc.Tabs[0]->Columns[0]->Data.size(), 10);
+    EXPECT_EQ(doc.Tabs[0]->Columns[0]->Data[0], QStringLiteral("A1"));
+    EXPECT_EQ(doc.Tabs[0]->Columns[1]->Data[9], QStringLiteral("B10"));
+    EXPECT_EQ(doc.Tabs[0]->Columns[9]->Data[2], QStringLiteral("75,5"));
+    EXPECT_EQ(doc.Tabs[1]->Columns[2]->Data[1], QStringLiteral("второй C2"));
+
+    TExcelUClass holder;
+    QStringList entries;
+    EXPECT_EQ(listNonEmptyColumns(holder, entries), 5);
+    EXPECT_EQ(entries, (QStringList{"1=1", "1=2", "1=10", "1=11", "2=3"}));
+    EXPECT_EQ(holder.ERange, QStringLiteral("K1:K5000"));
+    EXPECT_EQ(columnChoiceText(QStringLiteral("2=3")), QStringLiteral("Лист: 2 Столбец (колонка): 3"));
+
+    // The second sheet's column C read through the mapping "2=3".
+    TExcelUClass reader;
+    const QStringList SL = {QStringLiteral("2=3"), QStringLiteral("1=1")};
+    Events.Init();
+    readExcelRows(Events, reader, {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0")}, SL, 0, 0);
+    EXPECT_EQ(reader.ERange, QStringLiteral("A1:A50000"));
+    EXPECT_EQ(Events.EventsList.size(), 0u) << "\"второй C2\" is no date";
+}
+
+TEST_F(ExcelTest, UnreadableWorkbookLeavesThePreviewEmpty)
+{
+    const QString junk = path(QStringLiteral("junk.xlsx"));
+    test::writeBytes(junk, "PK\x03\x04 broken");
+    for (const QString& file : {junk, path(QStringLiteral("absent.xlsx"))}) {
+        TExcelDoc doc;
+        doc.Load(file);
+        EXPECT_TRUE(doc.Tabs.empty());
+        EXPECT_FALSE(doc.Error.isEmpty()) << file.toStdString();
+        TExcelUClass holder;
+        QStringList entries;
+        EXPECT_EQ(listNonEmptyColumns(holder, entries), -1);
+        ExcelConnection.QuitIfStartedHere();
+    }
+}
