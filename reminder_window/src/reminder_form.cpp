@@ -14,7 +14,7 @@
 #include "model/events.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
-#include "reminder_window/event_row.h"
+#include "reminders/event_row.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
@@ -225,17 +225,10 @@ void Tf_01::addRows()
         auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], m_rowsHost);
         connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
         connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
-        if (row->hasIconStrip()) {
-            connect(row->statusPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { ScheduleSMSImageClick(row->statusPicture()); });
-            connect(row->emailPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { SendEmailImageClick(row->emailPicture()); });
-            connect(row->smsPicture(), &look::PictureLabel::clicked, this,
-                    [this, row] { SendSMSImageClick(row->smsPicture()); });
-            for (look::PictureLabel* picture : {row->groupPicture(), row->statusPicture(), row->emailPicture(),
-                                                row->smsPicture()})
-                connect(picture, &look::PictureLabel::entered, this, &Tf_01::PanelMouseMove);
-        }
+        connect(row, &EventRow::statusClicked, this, &Tf_01::ScheduleSMSImageClick);
+        connect(row, &EventRow::emailClicked, this, &Tf_01::SendEmailImageClick);
+        connect(row, &EventRow::smsClicked, this, &Tf_01::SendSMSImageClick);
+        connect(row, &EventRow::pictureEntered, this, &Tf_01::PanelMouseMove);
         rowsLayout->addWidget(row);
     }
 }

@@ -8,8 +8,8 @@
 #include "look/picture_label.h"
 #include "model/events.h"
 #include "platform/program_starter.h"
-#include "reminder_window/event_row.h"
-#include "reminder_window/row_look.h"
+#include "reminders/event_row.h"
+#include "reminders/row_actions.h"
 #include "service/account_state.h"
 #include "service/sms_scheduling.h"
 
@@ -18,37 +18,9 @@
 
 using namespace datelark;
 
-EventRow* Tf_01::rowOf(QObject* picture) const
-{
-    for (QObject* object = picture; object; object = object->parent()) {
-        if (auto* row = qobject_cast<EventRow*>(object))
-            return row;
-    }
-    return nullptr;
-}
-
-namespace {
-
-TReminderEventPtr actualEvent(int index)
-{
-    if (index < 0 || std::size_t(index) >= ActualEvents.EventsList.size())
-        return nullptr;
-    return ActualEvents.EventsList[std::size_t(index)];
-}
-
-}  // namespace
-
 void Tf_01::UpdateStatusesInWindow(QWidget* WC)
 {
-    const bool phoneSetUp = !accountState().confirmedPhone.isEmpty();
-    for (EventRow* row : WC->findChildren<EventRow*>()) {
-        const TReminderEventPtr event = actualEvent(row->tag());
-        if (!event || !row->hasIconStrip())
-            continue;
-        row->showStatus(event->GetSatusImageIndex());
-        if (!phoneSetUp)
-            row->statusPicture()->setToolTip(kHintSmsNotSetUp);
-    }
+    showStatuses(WC->findChildren<EventRow*>(), smsSetUp(accountState().confirmedPhone));
 }
 
 void Tf_01::ScheduleSMSImageClick(QObject* Sender)
@@ -56,11 +28,10 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
     // The countdown stops first, so the window cannot fade while the question is open.
     stopAutoHide();
     EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(Sender->property("tag").toInt()) : nullptr;
+    const TReminderEventPtr event = row ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
     if (!event)
         return;
     const ScheduleMode mode = singleEventMode(*event);
-    const ScheduleBatch batch{scheduleEntry(event)};
 
     if (accountState().confirmedPhone.isEmpty()) {
         startControlCenter();
@@ -69,30 +40,28 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
     if (MMessageBox(1, 1, singleEventQuestion(mode)) != 0)
         return;
 
-    const QString answer = SendScheduleBatch(mode, batch);
-    applySingleEventAnswer(mode, *event, answer);
-    row->showStatus(event->GetSatusImageIndex());
+    sendSingleEventSchedule(mode, event);
+    row->showStatusAfterClick(event->GetSatusImageIndex());
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)
 {
     stopAutoHide();
     EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(row->tag()) : nullptr;
+    const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
     if (!event)
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить электронное письмо?")) != 0)
         return;
     // Put in as they are: the user's mail program decides what to make of the address.
-    UrlOpener::instance().openUrl(QStringLiteral("mailto:") + event->Email + QStringLiteral("?subject=")
-                                  + ApplicationInfo::title());
+    UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
 }
 
 void Tf_01::SendSMSImageClick(QObject* Sender)
 {
     stopAutoHide();
     EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEvent(row->tag()) : nullptr;
+    const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
     if (!event)
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить SMS?")) != 0)

@@ -11,7 +11,7 @@
 #include "recording_seams.h"
 #include "temporary_installation.h"
 #include "reference_service.h"
-#include "reminder_window/event_row.h"
+#include "reminders/event_row.h"
 #include "reminder_window/reminder_form.h"
 #include "service/account_state.h"
 #include "test_support.h"

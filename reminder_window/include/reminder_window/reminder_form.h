@@ -103,7 +103,6 @@ private:
     void openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode);
     void startControlCenter();
     bool modalOpen() const;
-    datelark::EventRow* rowOf(QObject* picture) const;
     void setOpacity(int alpha);
 
     QStringList m_arguments;

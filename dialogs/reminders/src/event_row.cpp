@@ -1,11 +1,10 @@
-#include "reminder_window/event_row.h"
+#include "reminders/event_row.h"
 
 #include "look/colors.h"
 #include "look/fonts.h"
 #include "look/picture_label.h"
 #include "look/pictures.h"
 #include "model/events.h"
-#include "reminder_window/row_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,43 +15,43 @@
 namespace datelark {
 namespace {
 
-QFont rowFont()
+QFont rowFont(int pointSize)
 {
-    return look::faceFont(look::Face::Tahoma, 10, true);
+    return look::faceFont(look::Face::Tahoma, pointSize, true);
 }
 
-void makeCreamRow(look::Panel* panel)
+void makeCreamRow(look::Panel* panel, look::Panel::Border frame, int height, int pointSize)
 {
     panel->setColor(look::toQColor(look::kCream));
-    panel->setBorder(look::Panel::Border::Grooved);
-    panel->setFixedHeight(EventRow::kHeight);
-    panel->setFont(rowFont());
+    panel->setBorder(frame);
+    panel->setFixedHeight(height);
+    panel->setFont(rowFont(pointSize));
 }
 
 }  // namespace
 
-EventRow::EventRow(int tag, const TReminderEvent& event, QWidget* parent)
-    : look::Panel(parent), m_tag(tag)
+EventRow::EventRow(int tag, const TReminderEvent& event, const RowStyle& style, QWidget* parent)
+    : look::Panel(parent), m_tag(tag), m_style(style)
 {
     setObjectName(QStringLiteral("EventRow%1").arg(tag));
     setProperty("tag", tag);
-    makeCreamRow(this);
+    makeCreamRow(this, style.frame, style.heightFor(event.EventDescription), style.rowPointSize);
     setMouseTracking(true);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
-    layout->setSpacing(4);
+    layout->setSpacing(style.spacing);
 
     auto* leftBlock = new QWidget(this);
-    leftBlock->setFixedWidth(kLeftBlockWidth);
+    leftBlock->setFixedWidth(style.leftBlockWidth);
     auto* leftLayout = new QVBoxLayout(leftBlock);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(1);
 
     auto* dateFrame = new look::Panel(leftBlock);
-    dateFrame->setBorder(look::Panel::Border::Grooved);
+    dateFrame->setBorder(style.frame);
     dateFrame->setColor(look::toQColor(dateLabelColor(event.DayBefore)));
-    dateFrame->setFixedSize(kLeftBlockWidth, 22);
+    dateFrame->setFixedSize(style.leftBlockWidth, style.dateLabelHeight);
     dateFrame->setObjectName(QStringLiteral("DateFrame%1").arg(tag));
     m_date = new QLabel(dateLabelText(event), dateFrame);
     m_date->setObjectName(QStringLiteral("DateLabel%1").arg(tag));
@@ -73,7 +72,7 @@ EventRow::EventRow(int tag, const TReminderEvent& event, QWidget* parent)
 
     m_description = new QLabel(event.EventDescription, this);
     m_description->setObjectName(QStringLiteral("Description%1").arg(tag));
-    m_description->setFont(rowFont());
+    m_description->setFont(rowFont(style.descriptionPointSize));
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setMouseTracking(true);
@@ -88,9 +87,6 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
 {
     auto* strip = new QWidget(leftBlock);
     strip->setObjectName(QStringLiteral("IconStrip%1").arg(m_tag));
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(3);
 
     m_group = new look::PictureLabel(look::groupIcon(event.GetImageIndex()), strip);
     m_group->setObjectName(QStringLiteral("GroupImage%1").arg(m_tag));
@@ -101,7 +97,7 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
     m_status->setObjectName(QStringLiteral("StatusImage%1").arg(m_tag));
     m_status->setProperty("tag", m_tag);
     m_status->setPicture(look::actionIcon(statusPictureIndex(event.GetSatusImageIndex())));
-    m_status->setToolTip(kHintSmsNotSetUp);
+    m_status->setToolTip(m_style.hints.notSetUp);
 
     m_email = new look::PictureLabel(look::actionIcon(0), strip);
     m_email->setObjectName(QStringLiteral("EmailImage%1").arg(m_tag));
@@ -109,6 +105,7 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
 
     m_sms = new look::PictureLabel(look::actionIcon(2), strip);
     m_sms->setObjectName(QStringLiteral("SmsImage%1").arg(m_tag));
+    m_sms->setProperty("tag", m_tag);
     m_sms->setToolTip(QStringLiteral("Отправить СМС адресату"));
 
     // The e-mail and SMS pictures light up while the mouse is over them.
@@ -117,32 +114,66 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
     connect(m_sms, &look::PictureLabel::entered, this, [this] { m_sms->setPicture(look::actionIcon(3)); });
     connect(m_sms, &look::PictureLabel::left, this, [this] { m_sms->setPicture(look::actionIcon(2)); });
 
-    for (QWidget* picture : {static_cast<QWidget*>(m_group), static_cast<QWidget*>(m_status),
-                             static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_sms)})
-        layout->addWidget(picture);
-    layout->addStretch();
+    connect(m_status, &look::PictureLabel::clicked, this, [this] { Q_EMIT statusClicked(m_status); });
+    connect(m_email, &look::PictureLabel::clicked, this, [this] { Q_EMIT emailClicked(m_email); });
+    connect(m_sms, &look::PictureLabel::clicked, this, [this] { Q_EMIT smsClicked(m_sms); });
+
+    const QList<look::PictureLabel*> pictures{m_group, m_status, m_email, m_sms};
+    for (look::PictureLabel* picture : pictures)
+        connect(picture, &look::PictureLabel::entered, this, [this, picture] { Q_EMIT pictureEntered(picture); });
+
+    if (m_style.picturePlaces.size() == pictures.size()) {
+        int bottom = 0;
+        for (int i = 0; i < pictures.size(); ++i) {
+            pictures[i]->move(m_style.picturePlaces[i]);
+            bottom = qMax(bottom, pictures[i]->geometry().bottom() + 1);
+        }
+        strip->setMinimumSize(m_style.leftBlockWidth, bottom);
+    } else {
+        auto* layout = new QHBoxLayout(strip);
+        layout->setContentsMargins(2, 0, 0, 0);
+        layout->setSpacing(3);
+        for (look::PictureLabel* picture : pictures)
+            layout->addWidget(picture);
+        layout->addStretch();
+    }
     leftBlock->layout()->addWidget(strip);
 }
 
-void EventRow::showStatus(int statusIndex)
+void EventRow::setStatusPicture(int statusIndex, const QString& hint)
 {
     if (!m_status)
         return;
     m_status->setPicture(look::actionIcon(statusPictureIndex(statusIndex)));
-    const QString hint = statusPictureHint(statusIndex);
     if (!hint.isEmpty())
         m_status->setToolTip(hint);
     m_status->update();
+}
+
+void EventRow::showStatus(int statusIndex)
+{
+    setStatusPicture(statusIndex, m_style.hints.forStatus(statusIndex));
+}
+
+void EventRow::showStatusAfterClick(int statusIndex)
+{
+    setStatusPicture(statusIndex, m_style.hints.afterClick(statusIndex));
+}
+
+void EventRow::showNotSetUp()
+{
+    if (m_status)
+        m_status->setToolTip(m_style.hints.notSetUp);
 }
 
 look::Panel* EventRow::makeEmptyPanel(QWidget* parent)
 {
     auto* panel = new look::Panel(parent);
     panel->setObjectName(QStringLiteral("NoEventsPanel"));
-    makeCreamRow(panel);
+    makeCreamRow(panel, look::Panel::Border::Grooved, kHeight, 10);
     auto* label = new QLabel(QStringLiteral("Нет актуальных событий"), panel);
     label->setObjectName(QStringLiteral("NoEventsLabel"));
-    label->setFont(rowFont());
+    label->setFont(rowFont(10));
     label->setAlignment(Qt::AlignCenter);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);

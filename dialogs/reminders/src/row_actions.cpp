@@ -1,0 +1,60 @@
+#include "reminders/row_actions.h"
+
+#include "reminders/event_row.h"
+
+namespace datelark {
+
+TReminderEventPtr actualEventAt(int index)
+{
+    if (index < 0 || std::size_t(index) >= ActualEvents.EventsList.size())
+        return nullptr;
+    return ActualEvents.EventsList[std::size_t(index)];
+}
+
+EventRow* rowOf(QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (auto* row = qobject_cast<EventRow*>(object))
+            return row;
+    }
+    return nullptr;
+}
+
+bool smsSetUp(const QString& confirmedPhone, PhoneRule rule)
+{
+    if (confirmedPhone.isEmpty())
+        return false;
+    return rule == PhoneRule::AnyPhone || confirmedPhone.startsWith(u'9');
+}
+
+void showStatuses(const QList<EventRow*>& rows, bool smsIsSetUp)
+{
+    for (EventRow* row : rows) {
+        const TReminderEventPtr event = actualEventAt(row->tag());
+        if (!event || !row->hasIconStrip())
+            continue;
+        row->showStatus(event->GetSatusImageIndex());
+        if (!smsIsSetUp)
+            row->showNotSetUp();
+    }
+}
+
+QString mailtoAddress(const TReminderEvent& event, const QString& applicationTitle)
+{
+    return QStringLiteral("mailto:") + event.Email + QStringLiteral("?subject=") + applicationTitle;
+}
+
+QStringList smsLauncherArguments(const TReminderEvent& event)
+{
+    return {event.Phone.trimmed().isEmpty() ? QStringLiteral("0") : event.Phone};
+}
+
+void sendSingleEventSchedule(ScheduleMode mode, const TReminderEventPtr& event)
+{
+    if (!event)
+        return;
+    const QString answer = SendScheduleBatch(mode, ScheduleBatch{scheduleEntry(event)});
+    applySingleEventAnswer(mode, *event, answer);
+}
+
+}  // namespace datelark

@@ -1,0 +1,142 @@
+// The rows that the reminder window, the tray notifier and the gadget share, in each program's style.
+
+#include "look/picture_label.h"
+#include "model/events.h"
+#include "reminders/event_row.h"
+#include "reminders/row_actions.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace datelark;
+
+namespace {
+
+TReminderEvent eventWith(const QString& description, const QString& phone = {})
+{
+    TReminderEvent event;
+    event.EventDate = QStringLiteral("12.03.1980");
+    event.EventDescription = description;
+    event.Phone = phone;
+    event.DayBefore = 2;
+    return event;
+}
+
+}  // namespace
+
+TEST(ReminderRows, GeometryAndFontsFollowEachProgramsStyle)
+{
+    const struct {
+        const char* name;
+        const RowStyle& style;
+        int leftWidth;
+        int rowPoints;
+        int descriptionPoints;
+        look::Panel::Border frame;
+    } cases[] = {
+        {"reminder window", RowStyle::reminderWindow(), 100, 10, 10, look::Panel::Border::Grooved},
+        {"tray notifier", RowStyle::trayNotifier(), 100, 10, 9, look::Panel::Border::Grooved},
+        {"gadget", RowStyle::gadget(), 80, 8, 8, look::Panel::Border::FlatRounded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventRow row(3, eventWith(QStringLiteral("Событие")), c.style, nullptr);
+        EXPECT_EQ(row.height(), 50);
+        EXPECT_EQ(row.border(), c.frame);
+        EXPECT_EQ(row.font().pointSize(), c.rowPoints);
+        EXPECT_TRUE(row.description()->font().bold());
+        EXPECT_EQ(row.description()->font().pointSize(), c.descriptionPoints);
+        EXPECT_EQ(row.dateLabel()->parentWidget()->width(), c.leftWidth);
+        EXPECT_EQ(row.dateLabel()->text(), QStringLiteral("12.03 (+2) "));
+        EXPECT_EQ(row.statusPicture()->property("tag").toInt(), 3);
+    }
+}
+
+TEST(ReminderRows, GadgetRowsGrowBy22PixelsPerStartedBlockOf30Characters)
+{
+    const struct {
+        int length;
+        int gadgetHeight;
+    } cases[] = {{0, 50}, {30, 50}, {60, 50}, {61, 66}, {90, 66}, {91, 88}, {150, 110}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString description(c.length, u'ж');
+        EXPECT_EQ(RowStyle::gadget().heightFor(description), c.gadgetHeight);
+        EXPECT_EQ(RowStyle::reminderWindow().heightFor(description), 50);
+        EXPECT_EQ(RowStyle::trayNotifier().heightFor(description), 50);
+    }
+    EventRow row(0, eventWith(QString(61, u'ж')), RowStyle::gadget(), nullptr);
+    EXPECT_EQ(row.height(), 66);
+}
+
+TEST(ReminderRows, GadgetPicturesSitAtTheirFixedPlaces)
+{
+    EventRow row(0, eventWith(QStringLiteral("Событие")), RowStyle::gadget(), nullptr);
+    EXPECT_EQ(row.groupPicture()->pos(), QPoint(2, 3));
+    EXPECT_EQ(row.statusPicture()->pos(), QPoint(17, 1));
+    EXPECT_EQ(row.emailPicture()->pos(), QPoint(37, 2));
+    EXPECT_EQ(row.smsPicture()->pos(), QPoint(58, 2));
+}
+
+TEST(ReminderRows, StatusHintsByProgramAndMoment)
+{
+    const QString notSetUp = QStringLiteral("СМС оповещение не настроено. Настроить?");
+    const struct {
+        const char* name;
+        const StatusHints& hints;
+        int status;
+        const char* refresh;
+        const char* afterClick;
+    } cases[] = {
+        {"window none", StatusHints::reminderWindow(), -1, "СМС оповещение не запланированно. Запланировать?",
+         "СМС оповещение не запланированно. Запланировать?"},
+        {"window queued", StatusHints::reminderWindow(), 0, "СМС оповещение запланированно. Отменить?",
+         "СМС оповещение запланированно. Отменить?"},
+        {"window sent", StatusHints::reminderWindow(), 1,
+         "СМС о событии Вам отправлено. Запланировать следующее оповещение?",
+         "СМС о событии Вам отправлено. Запланировать следующее оповещение?"},
+        {"window failed", StatusHints::reminderWindow(), 2, "", ""},
+        {"window unknown", StatusHints::reminderWindow(), 3, "", ""},
+        {"gadget none", StatusHints::gadget(), -1, "СМС не запланированно. Запланировать?",
+         "СМС не запланированно. Запланировать?"},
+        {"gadget queued", StatusHints::gadget(), 0, "СМС оповещение запланированно. Отменить?",
+         "СМС оповещение запланированно. Отменить?"},
+        {"gadget sent", StatusHints::gadget(), 1, "СМС Вам отправлено. Запланировать следующее?",
+         "СМС о Вам отправлено. Запланировать следующее?"},
+        {"gadget failed", StatusHints::gadget(), 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.hints.forStatus(c.status), QString::fromUtf8(c.refresh));
+        EXPECT_EQ(c.hints.afterClick(c.status), QString::fromUtf8(c.afterClick));
+        EXPECT_EQ(c.hints.notSetUp, notSetUp);
+    }
+
+    // A new row offers to set SMS up; a status that keeps its hint keeps that one.
+    EventRow row(0, eventWith(QStringLiteral("Событие")), RowStyle::gadget(), nullptr);
+    EXPECT_EQ(row.statusPicture()->toolTip(), notSetUp);
+    row.showStatus(2);
+    EXPECT_EQ(row.statusPicture()->toolTip(), notSetUp);
+    row.showStatusAfterClick(1);
+    EXPECT_EQ(row.statusPicture()->toolTip(), QStringLiteral("СМС о Вам отправлено. Запланировать следующее?"));
+}
+
+TEST(ReminderRows, SharedActionParts)
+{
+    EXPECT_FALSE(smsSetUp(QString()));
+    EXPECT_TRUE(smsSetUp(QStringLiteral("8021234567")));
+    EXPECT_TRUE(smsSetUp(QStringLiteral("9021234567"), PhoneRule::MobileOnly));
+    EXPECT_FALSE(smsSetUp(QStringLiteral("8021234567"), PhoneRule::MobileOnly));
+    EXPECT_FALSE(smsSetUp(QString(), PhoneRule::MobileOnly));
+
+    EXPECT_EQ(smsLauncherArguments(eventWith({}, QStringLiteral("9021234567"))),
+              QStringList{QStringLiteral("9021234567")});
+    EXPECT_EQ(smsLauncherArguments(eventWith({}, QStringLiteral("  "))), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(smsLauncherArguments(eventWith({})), QStringList{QStringLiteral("0")});
+
+    TReminderEvent event = eventWith({});
+    event.Email = QStringLiteral("a b@x.ru");
+    EXPECT_EQ(mailtoAddress(event, QStringLiteral("Datelark 3.2016.1201.3")),
+              QStringLiteral("mailto:a b@x.ru?subject=Datelark 3.2016.1201.3"));
+}
