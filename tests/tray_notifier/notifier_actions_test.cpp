@@ -6,6 +6,7 @@
 #include "modal_driver.h"
 #include "service/client_identity.h"
 #include "service/service_request.h"
+#include "service/transport.h"
 
 using namespace datelark;
 using namespace datelark::test;
@@ -133,8 +134,11 @@ TEST_F(NotifierServiceTest, SchedulesAndCancelsWhileThePollFiresInsideTheQuestio
 {
     MessageBoxSeam::reset();  // real boxes, answered from inside their modal loops
     confirmPhone();
-    TForm2& form = openAndRefresh();
+    TForm2& form = open();
     form.RzTrayIcon1RestoreApp();
+    ASSERT_TRUE(waitForRefresh(form));
+    form.Timer3Timer();
+    ASSERT_FALSE(accountState().confirmedPhone.isEmpty());
     const TReminderEventPtr event = ActualEvents.EventsList[3];
     EventRow* row = form.rows()[3];
 
@@ -166,6 +170,7 @@ TEST_F(NotifierServiceTest, SchedulesAndCancelsWhileThePollFiresInsideTheQuestio
     QString question;
     answerInside(1, &question);  // "Нет" sends nothing
     clickStatus();
+    EXPECT_EQ(question, kScheduleQuestion.mid(2));
     EXPECT_TRUE(event->SID.isEmpty());
     EXPECT_TRUE(form.isVisible());
 
@@ -241,7 +246,7 @@ TEST_F(NotifierServiceTest, TheEmailPictureAsksAndOpensAMailToTheContact)
     MessageBoxSeam::answerAlways(0);
     QTest::mouseClick(form.rows()[0]->emailPicture(), Qt::LeftButton);
     QTest::mouseClick(form.rows()[1]->emailPicture(), Qt::LeftButton);
-    ASSERT_EQ(MessageBoxSeam::calls().size(), 3);
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 2);  // a new answer starts a new record
     EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Отправить электронное письмо?"));
     EXPECT_EQ(opener.urls, (QStringList{
                                QStringLiteral("mailto:ivan@mail.ru?subject=Datelark Notifer v. 3.2016.1201.3 "),

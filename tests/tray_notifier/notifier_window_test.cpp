@@ -273,7 +273,8 @@ TEST_F(NotifierTest, WithoutANotificationAreaTheWindowComesUpOnceAndStaysUntilCl
     TForm2& form = open();
     EXPECT_TRUE(form.withoutNotificationArea());
     EXPECT_FALSE(form.RzTrayIcon1->isVisible());
-    QCoreApplication::processEvents();  // the window comes up once the program runs
+    for (int i = 0; i < 100 && !form.isVisible(); ++i)
+        QTest::qWait(10);  // the window comes up once the program runs
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Tag(), 1);
     EXPECT_EQ(form.RzLabel6->text(), TForm2::kNoNotificationArea);

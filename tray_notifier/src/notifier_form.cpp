@@ -306,6 +306,9 @@ void TForm2::FormShow()
 
 void TForm2::Timer1Timer()
 {
+    // The window of a desktop without a notification area stays until it is closed.
+    if (m_withoutTray)
+        return;
     if (m_timer1Ticks < kHideAfterTicks)
         ++m_timer1Ticks;
     if (m_timer1Ticks < kHideAfterTicks)
