@@ -22,7 +22,9 @@ int main(int argc, char** argv)
 
     Tf_01 window(app.arguments().mid(1));
     TMsgBoxForm::createShared(&window);
-    window.show();
+    // With a phone number the Send SMS dialog is the only window, and its end is the program's.
+    QObject::connect(&window, &Tf_01::sendSmsLauncherFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.start();
 
     // For the start-up benchmark only: report the time until the window is on screen and leave.
     if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {

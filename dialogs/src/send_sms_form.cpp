@@ -233,10 +233,21 @@ void TSendSMSForm::loadTemplates()
     }
 }
 
-void TSendSMSForm::setEvent(TReminderEvent* event)
+void TSendSMSForm::setEvent(std::shared_ptr<TReminderEvent> event)
 {
-    m_event = event;
-    m_eventPhoneAtOpen = event ? event->Phone : QString();
+    m_event = std::move(event);
+    m_eventAtOpen = m_event ? *m_event : TReminderEvent();
+    m_typedPhone.clear();
+}
+
+std::shared_ptr<TReminderEvent> TSendSMSForm::eventInStore() const
+{
+    for (const TReminderEventPtr& stored : Events.EventsList) {
+        if (stored == m_event)
+            return stored;
+    }
+    const int index = Events.IndexOf(m_eventAtOpen);
+    return index < 0 ? nullptr : Events.EventsList[std::size_t(index)];
 }
 
 QColor TSendSMSForm::balanceColor() const
@@ -270,8 +281,13 @@ void TSendSMSForm::FormClose()
 {
     // Only a number that actually reached the event is worth a write: rewriting an unchanged
     // list would only risk overwriting what another program saved meanwhile.
-    if (!m_phoneChanged || !m_event || m_event->Phone == m_eventPhoneAtOpen)
+    if (!m_phoneChanged || !m_event || m_typedPhone.isEmpty() || m_typedPhone == m_eventAtOpen.Phone)
         return;
+    // An event no longer in the list (deleted meanwhile) has nothing to take the number.
+    const TReminderEventPtr stored = eventInStore();
+    if (!stored)
+        return;
+    stored->Phone = m_typedPhone;
     Events.SaveEventsAndGroups(InstallDir::file(kEventsFile));
 }
 
@@ -358,8 +374,10 @@ void TSendSMSForm::RzEdit1Change()
         setPhoneColor(toQColor(kGreen));
         Image3->show();
         RzLabel9->hide();
-        if (m_event)
+        if (m_event) {
             m_event->Phone = digits;
+            m_typedPhone = digits;
+        }
     } else {
         setPhoneColor(toQColor(kOrange));
         Image3->hide();

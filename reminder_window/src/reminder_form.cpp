@@ -173,15 +173,14 @@ void Tf_01::buildWindow()
 
     const QString eventsPath = InstallDir::file(kEventsFile);
     if (QFileInfo::exists(eventsPath) && Events.LoadEventsAndGroups(eventsPath) == -1) {
-        ++m_modalDepth;
+        ModalScope modal(*this);
         ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), m_localizationPath));
-        --m_modalDepth;
     }
 
     ApplicationInfo::set(QStringLiteral("Datelark ") + m_version, m_version);
 
     Timer1->setInterval(m_remainingTime);
-    if (m_remainingTime != 0) {
+    if (m_remainingTime != 0 && !isSendSmsLauncher()) {
         m_fading = false;
         setOpacity(kInitialOpacity);
         Timer1->start();
@@ -196,6 +195,7 @@ void Tf_01::buildWindow()
     setCountdownCaption();
     clearRows();
     addRows();
+    Q_EMIT rowsRebuilt();
 }
 
 void Tf_01::setCountdownCaption()
@@ -246,6 +246,19 @@ void Tf_01::FormActivate()
     LoadParams();
 }
 
+bool Tf_01::isSendSmsLauncher() const
+{
+    return !m_arguments.isEmpty() && m_arguments.first() != u"x";
+}
+
+void Tf_01::start()
+{
+    if (isSendSmsLauncher())
+        QTimer::singleShot(0, this, &Tf_01::FormActivate);
+    else
+        show();
+}
+
 void Tf_01::LoadParams()
 {
     if (m_arguments.isEmpty())
@@ -260,6 +273,7 @@ void Tf_01::LoadParams()
     Timer2->stop();
     openSendSmsForm(nullptr, first == u"0" ? QString() : first, true);
     close();
+    Q_EMIT sendSmsLauncherFinished();
 }
 
 void Tf_01::Timer1Timer()
@@ -298,6 +312,13 @@ void Tf_01::Timer3Timer()
 
 void Tf_01::Timer4Timer()
 {
+    // A question or dialog of a row still holds on to its event: rebuilding the rows under it
+    // would pull them away. The rebuild runs once the last one has closed.
+    if (modalOpen()) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
     ScrollBox1->hide();
     buildWindow();
     ScrollBox1->show();
@@ -354,15 +375,32 @@ void Tf_01::PanelMouseMove()
 
 int Tf_01::MMessageBox(int T, int BT, const QString& Txt)
 {
-    ++m_modalDepth;
-    const int result = ::MMessageBox(T, BT, Txt);
-    --m_modalDepth;
-    return result;
+    ModalScope modal(*this);
+    return ::MMessageBox(T, BT, Txt);
 }
 
 bool Tf_01::modalOpen() const
 {
     return m_modalDepth > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void Tf_01::modalClosed()
+{
+    // Run after the handler that opened the modal has finished with its rows.
+    if (--m_modalDepth == 0 && m_rebuildPending)
+        QTimer::singleShot(0, this, &Tf_01::runPendingRebuild);
+}
+
+void Tf_01::runPendingRebuild()
+{
+    if (!m_rebuildPending || m_modalDepth > 0)
+        return;
+    if (QApplication::activeModalWidget()) {
+        // A modal that is not the window's own (none is expected): look again shortly.
+        QTimer::singleShot(100, this, &Tf_01::runPendingRebuild);
+        return;
+    }
+    Timer4Timer();
 }
 
 void Tf_01::setOpacity(int alpha)

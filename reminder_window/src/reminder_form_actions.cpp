@@ -23,35 +23,55 @@ void Tf_01::UpdateStatusesInWindow(QWidget* WC)
     showStatuses(WC->findChildren<EventRow*>(), smsSetUp(accountState().confirmedPhone));
 }
 
+EventRow* Tf_01::rowWithTag(int tag) const
+{
+    for (EventRow* row : rows()) {
+        if (row->tag() == tag)
+            return row;
+    }
+    return nullptr;
+}
+
+// The handlers below keep no row or event across their question: the rows may be built anew
+// meanwhile (by the one-minute refresh, should it ever run there), so they remember the event's
+// identity and look it up again once the answer is in.
+
 void Tf_01::ScheduleSMSImageClick(QObject* Sender)
 {
     // The countdown stops first, so the window cannot fade while the question is open.
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
-    if (!event)
+    const TReminderEventPtr clicked = rowOf(Sender) ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
+    if (!clicked)
         return;
-    const ScheduleMode mode = singleEventMode(*event);
+    const ScheduleMode mode = singleEventMode(*clicked);
+    const ActualEventIdentity identity(clicked);
 
-    if (accountState().confirmedPhone.isEmpty()) {
+    if (!smsSetUp(accountState().confirmedPhone)) {
         startControlCenter();
         return;
     }
     if (MMessageBox(1, 1, singleEventQuestion(mode)) != 0)
         return;
 
+    const TReminderEventPtr event = identity.find();
+    if (!event || !smsSetUp(accountState().confirmedPhone))
+        return;
     sendSingleEventSchedule(mode, event);
-    row->showStatusAfterClick(event->GetSatusImageIndex());
+    if (EventRow* row = rowWithTag(identity.index()))
+        row->showStatusAfterClick(event->GetSatusImageIndex());
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)
 {
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
-    if (!event)
+    const EventRow* row = rowOf(Sender);
+    const ActualEventIdentity identity(row ? actualEventAt(row->tag()) : nullptr);
+    if (!identity.find())
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить электронное письмо?")) != 0)
+        return;
+    const TReminderEventPtr event = identity.find();
+    if (!event)
         return;
     // Put in as they are: the user's mail program decides what to make of the address.
     UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
@@ -60,20 +80,24 @@ void Tf_01::SendEmailImageClick(QObject* Sender)
 void Tf_01::SendSMSImageClick(QObject* Sender)
 {
     stopAutoHide();
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
-    if (!event)
+    const EventRow* row = rowOf(Sender);
+    const ActualEventIdentity identity(row ? actualEventAt(row->tag()) : nullptr);
+    if (!identity.find())
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить SMS?")) != 0)
         return;
-    openSendSmsForm(event.get(), event->Phone, false);
+    const TReminderEventPtr event = identity.find();
+    if (!event)
+        return;
+    openSendSmsForm(event, event->Phone, false);
 }
 
-void Tf_01::openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode)
+void Tf_01::openSendSmsForm(std::shared_ptr<TReminderEvent> event, const QString& phone, bool commandLineMode)
 {
+    ModalScope modal(*this);  // outlives the dialog
     TSendSMSForm form(this);
     form.RzEdit1->setText(phone);
-    form.setEvent(event);
+    form.setEvent(std::move(event));
     form.setCommandLineMode(commandLineMode);
     form.setShowHook([this](bool fromCommandLine) {
         Timer1->stop();
@@ -83,8 +107,6 @@ void Tf_01::openSendSmsForm(TReminderEvent* event, const QString& phone, bool co
     });
     m_sendSmsForm = &form;
     Q_EMIT sendSmsFormOpened(&form);
-    ++m_modalDepth;
     form.exec();
-    --m_modalDepth;
     m_sendSmsForm = nullptr;
 }

@@ -260,7 +260,7 @@ TEST_F(SendSmsFormTest, EventsFileWrittenOnlyAfterTheEventsPhoneChanged)
     loadLines(data, {QStringLiteral("g|1|7|Друзья|clRed|0|"),
                      QStringLiteral("12.03.1990|1|0|День рождения Пети|petya@example.org|9020000000||")});
     ASSERT_FALSE(Events.EventsList.empty());
-    TReminderEvent* event = Events.EventsList.front().get();
+    const TReminderEventPtr event = Events.EventsList.front();
     const QString eventsFile = installFile(QStringLiteral("/Data/events.txt"));
 
     {
@@ -292,6 +292,36 @@ TEST_F(SendSmsFormTest, EventsFileWrittenOnlyAfterTheEventsPhoneChanged)
     const TextFileContent written = readTextFile(eventsFile);
     ASSERT_TRUE(written.readable);
     EXPECT_TRUE(written.lines.join(QLatin1Char('\n')).contains(QStringLiteral("9031112233")));
+}
+
+TEST_F(SendSmsFormTest, PhoneGoesToTheEventAsTheStoreHoldsItWhenTheDialogCloses)
+{
+    UnreachableService nowhere;
+    QTemporaryDir data;
+    const QStringList lines{QStringLiteral("g|1|7|Друзья|clRed|0|"),
+                            QStringLiteral("11.03.1990|1|0|Новоселье||||"),
+                            QStringLiteral("12.03.1990|1|0|День рождения Пети|petya@example.org|9020000000||")};
+    loadLines(data, lines);
+    const TReminderEventPtr opened = Events.EventsList.back();
+    const QString eventsFile = installFile(QStringLiteral("/Data/events.txt"));
+
+    TSendSMSForm form;
+    form.RzEdit1->setText(opened->Phone);
+    form.setEvent(opened);
+    form.show();
+    // The list is read anew while the dialog is open (the reminder window refreshes every minute),
+    // with a new event before this one.
+    loadLines(data, {lines[0], QStringLiteral("10.03.1990|1|0|Свадьба||||"), lines[1], lines[2]});
+    form.RzEdit1->setText(QStringLiteral("9031112233"));
+    form.close();
+
+    ASSERT_EQ(Events.EventsList.size(), 3u);
+    EXPECT_EQ(Events.EventsList[2]->Phone, QStringLiteral("9031112233"));
+    const TextFileContent written = readTextFile(eventsFile);
+    ASSERT_TRUE(written.readable);
+    EXPECT_TRUE(written.lines.contains(QStringLiteral("12.03.1990|1|0|День рождения Пети|petya@example.org|9031112233||")))
+        << written.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(written.lines.contains(QStringLiteral("10.03.1990|1|0|Свадьба||||")));
 }
 
 TEST_F(SendSmsFormTest, BalanceFromTheService)

@@ -10,7 +10,10 @@
 #include "service/sms_scheduling.h"
 #include "service/transport.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 
 using namespace datelark;
@@ -220,5 +223,168 @@ TEST_F(ReminderServiceTest, StartedWithAPhoneNumberTheProgramIsTheSendSmsLaunche
         EXPECT_TRUE(commandLine);
         EXPECT_EQ(window.alphaBlendValue(), 0);  // invisible behind the dialog
         EXPECT_FALSE(window.isVisible());         // and the program ends with the dialog
+    }
+}
+
+// The one-minute rebuild and the status poll fire inside the real modal loops of the row actions,
+// before the user answers.
+namespace {
+
+QPushButton* boxButton(QWidget* box, const char* name)
+{
+    return box->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Fires the window's timers inside the open modal, as a minute boundary would, then acts.
+void fireTimersInside(Tf_01& window, QWidget* modal)
+{
+    window.Timer4Timer();
+    window.Timer3Timer();
+    window.Timer1Timer();
+    window.Timer2Timer();
+    QTest::qWait(20);
+    ASSERT_TRUE(modal->isVisible());
+}
+
+}  // namespace
+
+TEST_F(ReminderServiceTest, RebuildFallingDueUnderTheScheduleQuestionWaitsForTheAnswer)
+{
+    confirmPhone();
+    Tf_01& window = openAndRefresh();
+    MessageBoxSeam::reset();  // the real box with its own event loop
+    QPointer<EventRow> row = window.rows()[3];
+    bool rowAliveInside = false;
+    whenModalOpens([&](QWidget* box) {
+        fireTimersInside(window, box);
+        rowAliveInside = !row.isNull() && row->isVisibleTo(window.ScrollBox1);
+        boxButton(box, "RzButton1")->click();  // "Да"
+    });
+    window.ScheduleSMSImageClick(row->statusPicture());
+    EXPECT_TRUE(rowAliveInside);
+
+    // The answer went to the event the row shows, and the row shows it queued.
+    ASSERT_FALSE(row.isNull());
+    EXPECT_EQ(ActualEvents.EventsList[3]->Status, QStringLiteral("В очереди"));
+    EXPECT_FALSE(ActualEvents.EventsList[3]->SID.isEmpty());
+    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
+
+    // The rebuild that fell due under the question runs once the question is gone, and the
+    // service reports the reminder it booked.
+    QTest::qWait(50);
+    EXPECT_TRUE(row.isNull());
+    ASSERT_TRUE(waitForRefresh(window));
+    window.Timer3Timer();
+    ASSERT_EQ(window.rows().size(), 4);
+    EXPECT_EQ(ActualEvents.EventsList[3]->Status, QStringLiteral("В очереди"));
+    EXPECT_TRUE(showsPicture(window.rows()[3]->statusPicture(), look::actionIcon(5)));
+}
+
+TEST_F(ReminderServiceTest, RebuildUnderTheEmailAndSmsQuestionsKeepsTheirEvent)
+{
+    Tf_01& window = openAndRefresh();
+    MessageBoxSeam::reset();
+    whenModalOpens([&](QWidget* box) {
+        fireTimersInside(window, box);
+        boxButton(box, "RzButton1")->click();
+    });
+    window.SendEmailImageClick(window.rows()[0]->emailPicture());
+    EXPECT_EQ(opener.urls, QStringList{QStringLiteral("mailto:ivan@mail.ru?subject=Datelark 3.2016.1201.3")});
+    QTest::qWait(50);
+    ASSERT_EQ(window.rows().size(), 4);
+}
+
+TEST_F(ReminderServiceTest, PhoneTypedInTheSendSmsDialogSurvivesARebuildUnderIt)
+{
+    Tf_01& window = openAndRefresh();
+    MessageBoxSeam::reset();
+    QPointer<EventRow> row = window.rows()[1];
+    bool rowAliveInside = false;
+    whenModalOpens([&](QWidget* box) {
+        fireTimersInside(window, box);
+        boxButton(box, "RzButton1")->click();  // "Да": the dialog opens next
+        whenModalOpens(
+            [&](QWidget* modal) {
+                auto* form = qobject_cast<TSendSMSForm*>(modal);
+                ASSERT_NE(form, nullptr);
+                fireTimersInside(window, form);
+                rowAliveInside = !row.isNull();
+                form->RzEdit1->setText(QStringLiteral("9161112233"));
+                fireTimersInside(window, form);
+                form->reject();
+            },
+            box);
+    });
+    window.SendSMSImageClick(row->smsPicture());
+    EXPECT_TRUE(rowAliveInside);
+    const QStringList saved = readTextFile(installPath(QStringLiteral("/Data/events.txt"))).lines;
+    EXPECT_TRUE(saved.contains(QStringLiteral("12.03.1980|1|0|Мария||9161112233||"))) << saved.join(u'\n').toStdString();
+
+    // The deferred rebuild reads the file back with the new phone.
+    QTest::qWait(50);
+    EXPECT_TRUE(row.isNull());
+    ASSERT_EQ(ActualEvents.EventsList.size(), 4u);
+    EXPECT_EQ(ActualEvents.EventsList[1]->Phone, QStringLiteral("9161112233"));
+}
+
+TEST_F(ReminderServiceTest, RebuildsFallingDueUnderSeveralModalsRunOnceAfterTheLast)
+{
+    Tf_01& window = openAndRefresh();
+    MessageBoxSeam::reset();
+    int builds = 0;
+    QObject::connect(&window, &Tf_01::rowsRebuilt, [&builds] { ++builds; });
+    whenModalOpens([&](QWidget* box) {
+        fireTimersInside(window, box);
+        fireTimersInside(window, box);
+        boxButton(box, "RzButton1")->click();
+        whenModalOpens(
+            [&](QWidget* modal) {
+                fireTimersInside(window, modal);
+                static_cast<QDialog*>(modal)->reject();
+            },
+            box);
+    });
+    window.SendSMSImageClick(window.rows()[1]->smsPicture());
+    EXPECT_EQ(builds, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(ReminderServiceTest, LauncherModeNeverShowsTheReminderWindow)
+{
+    writeSettings({QStringLiteral("N=5")});
+    const struct {
+        const char* argument;
+        bool launcher;
+    } cases[] = {{"9021234567", true}, {"0", true}, {"X", true}, {"x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Tf_01& window = open({QString::fromLatin1(c.argument)});
+        EXPECT_EQ(window.isSendSmsLauncher(), c.launcher);
+        bool finished = false;
+        QObject::connect(&window, &Tf_01::sendSmsLauncherFinished, [&finished] { finished = true; });
+        bool visibleInside = true;
+        bool dialogOpened = false;
+        auto armed = whenModalOpens([&](QWidget* modal) {
+            auto* form = qobject_cast<TSendSMSForm*>(modal);
+            ASSERT_NE(form, nullptr);
+            dialogOpened = true;
+            // A refresh and the other timers inside the dialog leave the window hidden too.
+            fireTimersInside(window, form);
+            visibleInside = window.isVisible();
+            form->reject();
+        });
+        window.start();
+        if (!c.launcher) {
+            *armed = false;
+            EXPECT_TRUE(window.isVisible());
+            continue;
+        }
+        for (int i = 0; i < 300 && !finished; ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(dialogOpened);
+        EXPECT_FALSE(visibleInside);
+        EXPECT_TRUE(finished);
+        EXPECT_FALSE(window.isVisible());
     }
 }

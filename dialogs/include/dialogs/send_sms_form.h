@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 
+#include "model/reminder_event.h"
+
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
-class TReminderEvent;
-
 namespace datelark::look {
 class FlatButton;
 class FooterStrip;
@@ -56,9 +56,11 @@ public:
     QTimer* Timer3 = nullptr;  // send poll
 
     // The event the dialog was opened for (an entry of ActualEvents), or none. A valid number
-    // typed in the dialog becomes its phone.
-    void setEvent(TReminderEvent* event);
-    TReminderEvent* event() const { return m_event; }
+    // typed in the dialog becomes its phone; when the dialog closes it goes to that event as the
+    // event store holds it then (the list may have been read anew meanwhile), and the events file
+    // is written.
+    void setEvent(std::shared_ptr<TReminderEvent> event);
+    TReminderEvent* event() const { return m_event.get(); }
     void setCommandLineMode(bool on) { m_commandLineMode = on; }
     bool commandLineMode() const { return m_commandLineMode; }
     // Called when the dialog is shown, with the command-line mode: the reminder window stops its
@@ -100,9 +102,11 @@ private:
     void loadTemplates();
     void setMemoColor(const QColor& color);
     void setPhoneColor(const QColor& color);
+    std::shared_ptr<TReminderEvent> eventInStore() const;
 
-    TReminderEvent* m_event = nullptr;
-    QString m_eventPhoneAtOpen;
+    std::shared_ptr<TReminderEvent> m_event;
+    TReminderEvent m_eventAtOpen;  // its identity (date, description, group) and phone
+    QString m_typedPhone;          // the last valid number typed
     bool m_commandLineMode = false;
     bool m_phoneChanged = false;
     bool m_closed = false;

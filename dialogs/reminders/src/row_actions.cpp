@@ -11,6 +11,35 @@ TReminderEventPtr actualEventAt(int index)
     return ActualEvents.EventsList[std::size_t(index)];
 }
 
+ActualEventIdentity::ActualEventIdentity(const TReminderEventPtr& event)
+    : m_object(event), m_valid(event != nullptr)
+{
+    if (event) {
+        m_key.EventDate = event->EventDate;
+        m_key.EventDescription = event->EventDescription;
+        m_key.EventGroup = event->EventGroup;
+    }
+}
+
+int ActualEventIdentity::index() const
+{
+    if (!m_valid)
+        return -1;
+    if (const TReminderEventPtr object = m_object.lock()) {
+        const auto& list = ActualEvents.EventsList;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == object)
+                return int(i);
+        }
+    }
+    return ActualEvents.IndexOf(m_key);
+}
+
+TReminderEventPtr ActualEventIdentity::find() const
+{
+    return actualEventAt(index());
+}
+
 EventRow* rowOf(QObject* object)
 {
     for (; object; object = object->parent()) {

@@ -63,6 +63,12 @@ public:
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
 
+    // Started with a phone number (or "0"): the program is only the launcher of the Send SMS dialog,
+    // and the reminder window itself never appears.
+    bool isSendSmsLauncher() const;
+    // Shows the window, or in launcher mode opens the Send SMS dialog alone.
+    void start();
+
     // Question and notice boxes of this window.
     int MMessageBox(int T, int BT, const QString& Txt);
 
@@ -88,6 +94,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The Send SMS dialog was created and is about to be shown (tests drive it from here).
     void sendSmsFormOpened(TSendSMSForm* form);
+    // The rows were built anew (at start and by a refresh).
+    void rowsRebuilt();
+    // Launcher mode: the Send SMS dialog has closed and the program ends.
+    void sendSmsLauncherFinished();
 
 protected:
     bool event(QEvent* event) override;
@@ -100,9 +110,23 @@ private:
     void addRows();
     void setCountdownCaption();
     void stopAutoHide();
-    void openSendSmsForm(TReminderEvent* event, const QString& phone, bool commandLineMode);
+    void openSendSmsForm(std::shared_ptr<TReminderEvent> event, const QString& phone, bool commandLineMode);
     void startControlCenter();
     bool modalOpen() const;
+    // Every question, message and dialog of the window runs inside one of these: a rebuild that
+    // falls due while any is open waits until the last one has closed.
+    class ModalScope final {
+    public:
+        explicit ModalScope(Tf_01& window) : m_window(window) { ++m_window.m_modalDepth; }
+        ~ModalScope() { m_window.modalClosed(); }
+        Q_DISABLE_COPY_MOVE(ModalScope)
+
+    private:
+        Tf_01& m_window;
+    };
+    void modalClosed();
+    void runPendingRebuild();
+    datelark::EventRow* rowWithTag(int tag) const;
     void setOpacity(int alpha);
 
     QStringList m_arguments;
@@ -113,6 +137,7 @@ private:
     bool m_activated = false;
     bool m_fading = false;
     int m_modalDepth = 0;
+    bool m_rebuildPending = false;
     TLoadLocalizationClass m_texts;
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;

@@ -17,6 +17,22 @@ class EventRow;
 
 // Entry `index` of the actual events; nullptr when there is none.
 TReminderEventPtr actualEventAt(int index);
+
+// An actual event remembered across a question or dialog: timers keep firing inside modal loops,
+// and a refresh there may read the list anew. find() gives the same event object while the list
+// still holds it, else the first actual event with the same date, description and group, else
+// nullptr; index() its position.
+class ActualEventIdentity final {
+public:
+    explicit ActualEventIdentity(const TReminderEventPtr& event);
+    TReminderEventPtr find() const;
+    int index() const;
+
+private:
+    std::weak_ptr<TReminderEvent> m_object;
+    bool m_valid;
+    TReminderEvent m_key;
+};
 // The row a picture (or any widget) of a row lies in; nullptr outside a row.
 EventRow* rowOf(QObject* object);
 
