@@ -97,12 +97,11 @@ protected:
         return *m_form;
     }
 
-    // Waits (bounded) until the status refresh worker has delivered its outcome.
+    // Waits (bounded) until the status refresh worker has delivered its outcome; the form's own
+    // timers do not fire meanwhile, so the test decides when the poll looks.
     static bool waitForRefresh(TForm2& form)
     {
-        for (int i = 0; i < 1000 && form.statusRefresh().code() == 0; ++i)
-            QTest::qWait(10);
-        return form.statusRefresh().code() != 0;
+        return eventually([&form] { return form.statusRefresh().code() != 0; });
     }
 
     static bool showsPicture(const look::PictureLabel* label, const QPixmap& picture)

@@ -245,6 +245,15 @@ QList<EventRow*> TForm2::rows() const
     return m_rowsHost->findChildren<EventRow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+EventRow* TForm2::rowWithTag(int tag) const
+{
+    for (EventRow* row : rows()) {
+        if (row->tag() == tag)
+            return row;
+    }
+    return nullptr;
+}
+
 int TForm2::rowPanelCount() const
 {
     return int(m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());

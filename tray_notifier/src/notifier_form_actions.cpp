@@ -13,8 +13,6 @@
 #include "settings/install_paths.h"
 #include "tray_notifier/field_widths.h"
 
-#include <QPointer>
-
 using namespace datelark;
 
 void TForm2::UpdateStatusesInWindow(QWidget* WC)
@@ -24,32 +22,36 @@ void TForm2::UpdateStatusesInWindow(QWidget* WC)
 
 void TForm2::ScheduleSMSImageClick(QObject* Sender)
 {
-    QPointer<EventRow> row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
-    if (!event)
-        return;
+    const TReminderEventPtr clicked = rowOf(Sender) ? actualEventAt(Sender->property("tag").toInt()) : nullptr;
     // Without a confirmed phone there is nothing to schedule with; the notifier stays quiet.
-    if (!smsSetUp(accountState().confirmedPhone))
+    if (!clicked || !smsSetUp(accountState().confirmedPhone))
         return;
-    const ScheduleMode mode = singleEventMode(*event);
+    const ScheduleMode mode = singleEventMode(*clicked);
+    const ActualEventIdentity identity(clicked);
     if (MMessageBox(1, 1, singleEventQuestion(mode)) != 0)
         return;
-    // The refresh may have run while the question was open; the answer is to the question asked.
+
+    // The poll may have applied a refresh while the question was open; the answer is to the
+    // question asked, for the event it was asked about.
+    const TReminderEventPtr event = identity.find();
+    if (!event || !smsSetUp(accountState().confirmedPhone))
+        return;
     sendSingleEventSchedule(mode, event);
     cutStatusFields(*event);
-    if (row)
+    if (EventRow* row = rowWithTag(identity.index()))
         row->showStatusAfterClick(event->GetSatusImageIndex());
 }
 
 void TForm2::SendEmailImageClick(QObject* Sender)
 {
-    EventRow* row = rowOf(Sender);
-    const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
-    if (!event)
+    const EventRow* row = rowOf(Sender);
+    const ActualEventIdentity identity(row ? actualEventAt(row->tag()) : nullptr);
+    if (!identity.find())
         return;
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить электронное письмо?")) != 0)
         return;
-    UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
+    if (const TReminderEventPtr event = identity.find())
+        UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
 }
 
 void TForm2::SendSMSImageClick(QObject* Sender)

@@ -65,6 +65,7 @@ public:
     datelark::PollTimer& statusPoll() { return m_statusPoll; }
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
     QList<datelark::EventRow*> rows() const;
+    datelark::EventRow* rowWithTag(int tag) const;
     // Panels in the scroll box: the rows, or the one "Нет актуальных событий" panel.
     int rowPanelCount() const;
 
