@@ -5,6 +5,7 @@
 #include "reminders/event_row.h"
 #include "reminders/row_actions.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -139,4 +140,68 @@ TEST(ReminderRows, SharedActionParts)
     event.Email = QStringLiteral("a b@x.ru");
     EXPECT_EQ(mailtoAddress(event, QStringLiteral("Datelark 3.2016.1201.3")),
               QStringLiteral("mailto:a b@x.ru?subject=Datelark 3.2016.1201.3"));
+}
+
+TEST(ReminderRows, DescriptionWrapsAndElidesItsLastLine)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString ellipsis(QChar(0x2026));
+    const QString words = QStringLiteral("Поздравить с днём рождения и купить подарок заранее ");
+    const struct {
+        const char* name;
+        QString text;
+        int maxLines;
+        bool cut;
+    } cases[] = {
+        {"empty", QString(), 3, false},
+        {"one short line", QStringLiteral("Завтра"), 3, false},
+        {"exactly fits", words.repeated(1).trimmed(), 6, false},
+        {"longer than three lines", words.repeated(6), 3, true},
+        {"one line only", words.repeated(2), 1, true},
+        {"a word longer than the line", QString(80, u'ж'), 2, true},
+        {"line breaks inside", QStringLiteral("а\nб\nв\nг\nд"), 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cut = !c.cut;
+        const QStringList lines = DescriptionLabel::layoutLines(c.text, font, 150, c.maxLines, &cut);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_LE(lines.size(), c.maxLines);
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), 150) << line.toStdString();
+        if (c.cut) {
+            ASSERT_EQ(lines.size(), c.maxLines);
+            EXPECT_TRUE(lines.last().endsWith(ellipsis)) << lines.last().toStdString();
+        } else if (!c.text.isEmpty()) {
+            EXPECT_EQ(lines.join(u' ').simplified(), c.text.simplified());
+        }
+    }
+}
+
+TEST(ReminderRows, CutDescriptionGivesTheWholeTextAsHint)
+{
+    const QString longText = QStringLiteral("Поздравить с днём рождения и купить подарок заранее ").repeated(6).trimmed();
+    for (const RowStyle* style : {&RowStyle::reminderWindow(), &RowStyle::trayNotifier()}) {
+        EventRow row(0, eventWith(longText), *style, nullptr);
+        row.resize(280, row.height());
+        row.show();
+        DescriptionLabel* description = row.description();
+        EXPECT_EQ(description->text(), longText);
+        EXPECT_TRUE(description->isCut());
+        EXPECT_EQ(description->toolTip(), longText);
+        const QStringList lines = description->visibleLines();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+        EXPECT_LE(lines.size() * QFontMetrics(description->font()).lineSpacing(), description->contentsRect().height());
+
+        EventRow shortRow(1, eventWith(QStringLiteral("Завтра")), *style, nullptr);
+        shortRow.resize(280, shortRow.height());
+        shortRow.show();
+        EXPECT_FALSE(shortRow.description()->isCut());
+        EXPECT_TRUE(shortRow.description()->toolTip().isEmpty());
+        EXPECT_EQ(shortRow.description()->visibleLines(), QStringList{QStringLiteral("Завтра")});
+    }
 }

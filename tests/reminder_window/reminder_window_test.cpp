@@ -3,7 +3,10 @@
 #include "look/flat_button.h"
 #include "look/panel.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -263,4 +266,72 @@ TEST_F(ReminderWindowTest, PicturesStartTheControlCenterAndWriteMail)
     window.ScheduleSMSImageClick(today->statusPicture());
     EXPECT_EQ(starter.programs.size(), 2);
     EXPECT_EQ(MessageBoxSeam::calls().size(), 1);
+}
+
+TEST_F(ReminderWindowTest, RowPicturesAreNamedPressableAndReachedWithTab)
+{
+    writeEvents(fourEventsAhead());
+    Tf_01& window = open({QStringLiteral("x")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EventRow* today = window.rows()[0];
+
+    const struct {
+        look::PictureLabel* picture;
+        QAccessible::Role role;
+        bool press;
+    } pictures[] = {
+        {today->groupPicture(), QAccessible::Graphic, false},
+        {today->statusPicture(), QAccessible::Button, true},
+        {today->emailPicture(), QAccessible::Button, true},
+        {today->smsPicture(), QAccessible::Button, true},
+        {window.Image1, QAccessible::Button, true},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.picture->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.picture);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), p.role);
+        EXPECT_FALSE(p.picture->toolTip().isEmpty());
+        EXPECT_EQ(accessible->text(QAccessible::Name), p.picture->toolTip());
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        EXPECT_EQ(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                  p.press);
+        EXPECT_EQ(p.picture->focusPolicy() == Qt::TabFocus, p.press);
+    }
+
+    // The status picture's name follows its hint as the status changes.
+    ActualEvents.EventsList[0]->Status = QStringLiteral("В очереди");
+    today->showStatus(0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(today->statusPicture())->text(QAccessible::Name),
+              QStringLiteral("СМС оповещение запланированно. Отменить?"));
+
+    // The press action acts as a click does.
+    MessageBoxSeam::answerAlways(0);
+    QAccessible::queryAccessibleInterface(today->emailPicture())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opener.urls.size(), 1);
+
+    // Tab walks through the row pictures and on to the footer button; Space acts on the focused one.
+    today->groupPicture()->parentWidget()->setFocus();
+    QSet<QString> reached;
+    QWidget* focused = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        if (focused)
+            reached.insert(focused->objectName());
+    }
+    for (const char* name : {"StatusImage0", "EmailImage0", "SmsImage0", "StatusImage3", "SmsImage3", "SpeedButton2"})
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(reached.contains(QStringLiteral("GroupImage0")));
+
+    today->smsPicture()->setFocus();
+    MessageBoxSeam::answerAlways(1);
+    MessageBoxSeam::clearCalls();
+    QTest::keyClick(today->smsPicture(), Qt::Key_Space);
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Отправить SMS?"));
 }

@@ -4,6 +4,7 @@
 #include "look/fonts.h"
 #include "look/picture_label.h"
 #include "look/pictures.h"
+#include "reminders/description_label.h"
 #include "model/events.h"
 
 #include <QEvent>
@@ -70,11 +71,9 @@ EventRow::EventRow(int tag, const TReminderEvent& event, const RowStyle& style, 
     leftLayout->addStretch();
     layout->addWidget(leftBlock);
 
-    m_description = new QLabel(event.EventDescription, this);
+    m_description = new DescriptionLabel(event.EventDescription, this);
     m_description->setObjectName(QStringLiteral("Description%1").arg(tag));
     m_description->setFont(rowFont(style.descriptionPointSize));
-    m_description->setWordWrap(true);
-    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setMouseTracking(true);
     QPalette palette = m_description->palette();
     palette.setColor(QPalette::WindowText, look::toQColor(Groups.GetGroupColor(event.EventGroup)));
@@ -90,7 +89,7 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
 
     m_group = new look::PictureLabel(look::groupIcon(event.GetImageIndex()), strip);
     m_group->setObjectName(QStringLiteral("GroupImage%1").arg(m_tag));
-    m_group->setCursor(Qt::ArrowCursor);
+    m_group->setClickable(false);
     m_group->setToolTip(QStringLiteral("Группа: ") + event.GetGroupName());
 
     m_status = new look::PictureLabel(strip);

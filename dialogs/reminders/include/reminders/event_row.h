@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/panel.h"
+#include "reminders/description_label.h"
 #include "reminders/row_look.h"
 
 class QLabel;
@@ -32,7 +33,7 @@ public:
     int tag() const { return m_tag; }
     const RowStyle& style() const { return m_style; }
     QLabel* dateLabel() const { return m_date; }
-    QLabel* description() const { return m_description; }
+    DescriptionLabel* description() const { return m_description; }
     // The icon strip's pictures; nullptr for an event without a date, which has no strip.
     look::PictureLabel* groupPicture() const { return m_group; }
     look::PictureLabel* statusPicture() const { return m_status; }
@@ -68,7 +69,7 @@ private:
     int m_tag;
     RowStyle m_style;
     QLabel* m_date = nullptr;
-    QLabel* m_description = nullptr;
+    DescriptionLabel* m_description = nullptr;
     look::PictureLabel* m_group = nullptr;
     look::PictureLabel* m_status = nullptr;
     look::PictureLabel* m_email = nullptr;
