@@ -132,6 +132,22 @@ TEST_F(NotifierTest, HidesItselfAtTheFifteenthTickWhateverTheMouseDoes)
     EXPECT_EQ(form.timer1Ticks(), 0);
 }
 
+TEST_F(NotifierTest, EscapeSlidesTheWindowAwayOrClosesTheWindowOfADesktopWithoutTray)
+{
+    TForm2& form = open();
+    form.RzTrayIcon1RestoreApp();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Tag(), 0);
+
+    NotificationArea::force(false);
+    TForm2& alone = open();
+    alone.ChangeSate(1);
+    QSignalSpy ended(&alone, &TForm2::programEnded);
+    QTest::keyClick(&alone, Qt::Key_Escape);
+    EXPECT_EQ(ended.size(), 1);
+}
+
 TEST_F(NotifierTest, AnOpenQuestionHoldsTheHideUntilItIsAnswered)
 {
     MessageBoxSeam::reset();  // the real box, answered from inside its modal loop
