@@ -102,6 +102,26 @@ TEST_F(NotifierTest, SlidesUpFromBelowTheBottomRightCornerOfTheWorkAreaAndBackDo
     }
 }
 
+TEST_F(NotifierTest, AClickOnTheIconWhileTheWindowSlidesAwayBringsItBack)
+{
+    writeEvents(threeActualEvents());
+    TForm2& form = open();
+    form.RzTrayIcon1RestoreApp();
+    const int shownTop = form.y();
+    // Halfway down, the user clicks the icon (the real pacer processes events between steps).
+    int steps = 0;
+    pacer.onPause = [&] {
+        if (++steps == 100)
+            form.RzTrayIcon1RestoreApp();
+    };
+    form.ChangeSate(0);
+    pacer.onPause = nullptr;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Tag(), 1);
+    EXPECT_EQ(form.y(), shownTop);
+    EXPECT_TRUE(form.Timer1->isActive());
+}
+
 TEST_F(NotifierTest, AWindowAboveTheScreenIsNotSlidAway)
 {
     TForm2& form = open();
