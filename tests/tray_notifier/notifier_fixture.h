@@ -10,7 +10,6 @@
 #include "recording_seams.h"
 #include "reference_service.h"
 #include "reminders/event_row.h"
-#include "reminders/event_row_list.h"
 #include "service/account_state.h"
 #include "temporary_installation.h"
 #include "test_support.h"

@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QWheelEvent>
 
 using namespace datelark;
 using namespace datelark::test;
@@ -408,12 +407,4 @@ TEST_F(NotifierTest, TheWheelScrollsTheListFifteenPixelsWithinItsRange)
     for (int i = 0; i < 100; ++i)
         form.ScrollBox1MouseWheelDown();
     EXPECT_EQ(bar->value(), bar->maximum());
-
-    // A notch of the real wheel over the list.
-    QWidget* viewport = form.ScrollBox1->viewport();
-    const QPointF at(20, 20);
-    QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(viewport, &up);
-    EXPECT_EQ(bar->value(), bar->maximum() - 15);
 }

@@ -10,7 +10,6 @@
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
-#include "reminders/event_row_list.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "tray_notifier/field_widths.h"
@@ -24,6 +23,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,10 +92,24 @@ void TForm2::buildForm()
     RzGroupBox6->setObjectName(QStringLiteral("RzGroupBox6"));
     auto* boxLayout = new QVBoxLayout(RzGroupBox6);
     boxLayout->setContentsMargins(4, 12, 2, 4);
-    ScrollBox1 = new EventRowList(0, RzGroupBox6);
+    ScrollBox1 = new QScrollArea(RzGroupBox6);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    connect(ScrollBox1, &EventRowList::wheelDown, this, &TForm2::ScrollBox1MouseWheelDown);
-    connect(ScrollBox1, &EventRowList::wheelUp, this, &TForm2::ScrollBox1MouseWheelUp);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setFocusPolicy(Qt::WheelFocus);
+    ScrollBox1->viewport()->installEventFilter(this);
+    m_rowsHost = new QWidget;
+    m_rowsHost->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    QPalette cream = m_rowsHost->palette();
+    cream.setColor(QPalette::Window, look::toQColor(look::kCream));
+    m_rowsHost->setPalette(cream);
+    m_rowsHost->setAutoFillBackground(true);
+    auto* rowsLayout = new QVBoxLayout(m_rowsHost);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    rowsLayout->setAlignment(Qt::AlignTop);
+    ScrollBox1->setWidget(m_rowsHost);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(RzGroupBox6, 1);
 
@@ -180,7 +195,7 @@ void TForm2::LoadEvents()
     RzTrayIcon1->setPicture(kTrayRestingPicture);
 
     ScrollBox1->hide();
-    ScrollBox1->beginRows();
+    clearRows();
     if (ActualEvents.EventsList.empty()) {
         RzTrayIcon1->stopAnimation();
         RzTrayIcon1->setPicture(kTrayRestingPicture);
@@ -189,7 +204,6 @@ void TForm2::LoadEvents()
         RzTrayIcon1->startAnimation();
     }
     addRows();
-    ScrollBox1->showRows();
     ScrollBox1->show();
 }
 
@@ -198,27 +212,37 @@ void TForm2::isEvent()
     ::isEvent();
 }
 
+void TForm2::clearRows()
+{
+    const QList<QWidget*> children = m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+}
+
 void TForm2::addRows()
 {
+    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rowsHost->layout());
     if (ActualEvents.EventsList.empty()) {
-        ScrollBox1->addRow(EventRow::makeEmptyPanel(ScrollBox1->rowsHost()));
+        rowsLayout->addWidget(EventRow::makeEmptyPanel(m_rowsHost));
         return;
     }
     for (std::size_t i = 0; i < ActualEvents.EventsList.size(); ++i) {
-        auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], RowStyle::trayNotifier(),
-                                 ScrollBox1->rowsHost());
+        auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], RowStyle::trayNotifier(), m_rowsHost);
         connect(row, &EventRow::mouseMoved, this, &TForm2::PanelMouseMove);
         connect(row, &EventRow::pictureEntered, this, &TForm2::ImageMouseMove);
         connect(row, &EventRow::statusClicked, this, &TForm2::ScheduleSMSImageClick);
         connect(row, &EventRow::emailClicked, this, &TForm2::SendEmailImageClick);
         connect(row, &EventRow::smsClicked, this, &TForm2::SendSMSImageClick);
-        ScrollBox1->addRow(row);
+        rowsLayout->addWidget(row);
     }
 }
 
 QList<EventRow*> TForm2::rows() const
 {
-    return ScrollBox1->rows();
+    return m_rowsHost->findChildren<EventRow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 EventRow* TForm2::rowWithTag(int tag) const
@@ -232,7 +256,7 @@ EventRow* TForm2::rowWithTag(int tag) const
 
 int TForm2::rowPanelCount() const
 {
-    return ScrollBox1->panelCount();
+    return int(m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
 }
 
 QRect TForm2::workArea() const
@@ -378,12 +402,14 @@ void TForm2::PanelMouseMove()
 
 void TForm2::ScrollBox1MouseWheelDown()
 {
-    ScrollBox1->stepDown();
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(qMin(bar->maximum(), bar->value() + kWheelStep));
 }
 
 void TForm2::ScrollBox1MouseWheelUp()
 {
-    ScrollBox1->stepUp();
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(qMax(0, bar->value() - kWheelStep));
 }
 
 int TForm2::MMessageBox(int T, int BT, const QString& Txt)
@@ -435,4 +461,17 @@ void TForm2::paintEvent(QPaintEvent* event)
     p.drawRect(outer.adjusted(1, 1, -1, -1));
     p.setPen(QColor(0xC8, 0xCC, 0xD8));
     p.drawRect(outer.adjusted(2, 2, -2, -2));
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta < 0)
+            ScrollBox1MouseWheelDown();
+        else if (delta > 0)
+            ScrollBox1MouseWheelUp();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

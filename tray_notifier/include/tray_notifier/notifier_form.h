@@ -11,11 +11,11 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QTimer;
 
 namespace datelark {
 class EventRow;
-class EventRowList;
 class HeaderStrip;
 class RecessedLabel;
 class TrayIcon;
@@ -37,6 +37,7 @@ public:
     static constexpr int kClientHeight = 225;
     static constexpr int kFrame = 3;
     static constexpr int kHideAfterTicks = 15;  // of Timer1, one a second
+    static constexpr int kWheelStep = 15;       // pixels per wheel notch
     inline static const QString kNoNotificationArea = QStringLiteral("Нет области уведомлений");
 
     explicit TForm2(QWidget* parent = nullptr);
@@ -47,7 +48,7 @@ public:
     datelark::look::PictureLabel* Image6 = nullptr;
     datelark::look::Panel* Panel1 = nullptr;
     datelark::look::GroupBox* RzGroupBox6 = nullptr;
-    datelark::EventRowList* ScrollBox1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
     datelark::TrayIcon* RzTrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N7 = nullptr;  // "Настройки"
@@ -108,10 +109,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void buildMenu();
+    void clearRows();
     void addRows();
     void startAutoHide();
     void startControlCenter();
@@ -127,4 +130,5 @@ private:
     TLoadLocalizationClass m_texts;
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
+    QWidget* m_rowsHost = nullptr;
 };
