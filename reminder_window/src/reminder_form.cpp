@@ -15,6 +15,8 @@
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
+#include "reminders/event_row_list.h"
+#include "reminders/row_actions.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
@@ -111,17 +113,14 @@ void Tf_01::buildForm()
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setFocusPolicy(Qt::WheelFocus);
     ScrollBox1->viewport()->installEventFilter(this);
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("ScrollBox1Rows"));
-    QPalette cream = m_rowsHost->palette();
+    m_rowList = new EventRowList(ScrollBox1, RowStyle::reminderWindow());
+    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    QPalette cream = m_rowList->palette();
     cream.setColor(QPalette::Window, look::toQColor(look::kCream));
-    m_rowsHost->setPalette(cream);
-    m_rowsHost->setAutoFillBackground(true);
-    auto* rowsLayout = new QVBoxLayout(m_rowsHost);
-    rowsLayout->setContentsMargins(0, 5, 0, 0);
-    rowsLayout->setSpacing(0);
-    rowsLayout->setAlignment(Qt::AlignTop);
-    ScrollBox1->setWidget(m_rowsHost);
+    m_rowList->setPalette(cream);
+    m_rowList->setAutoFillBackground(true);
+    connect(m_rowList, &EventRowList::rowCreated, this, &Tf_01::connectRow);
+    ScrollBox1->setWidget(m_rowList);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(EventsBox, 1);
 
@@ -206,36 +205,31 @@ void Tf_01::setCountdownCaption()
 
 void Tf_01::clearRows()
 {
-    const QList<QWidget*> children = m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        child->hide();
-        child->deleteLater();
-        child->setParent(nullptr);
-    }
+    m_statusesShown = false;
+    m_rowList->clear();
 }
 
 void Tf_01::addRows()
 {
-    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rowsHost->layout());
-    if (ActualEvents.EventsList.empty()) {
-        rowsLayout->addWidget(EventRow::makeEmptyPanel(m_rowsHost));
-        return;
-    }
-    for (std::size_t i = 0; i < ActualEvents.EventsList.size(); ++i) {
-        auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], m_rowsHost);
-        connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
-        connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
-        connect(row, &EventRow::statusClicked, this, &Tf_01::ScheduleSMSImageClick);
-        connect(row, &EventRow::emailClicked, this, &Tf_01::SendEmailImageClick);
-        connect(row, &EventRow::smsClicked, this, &Tf_01::SendSMSImageClick);
-        connect(row, &EventRow::pictureEntered, this, &Tf_01::PanelMouseMove);
-        rowsLayout->addWidget(row);
-    }
+    m_rowList->setEvents(ActualEvents.EventsList);
+}
+
+void Tf_01::connectRow(EventRow* row)
+{
+    connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
+    connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
+    connect(row, &EventRow::statusClicked, this, &Tf_01::ScheduleSMSImageClick);
+    connect(row, &EventRow::emailClicked, this, &Tf_01::SendEmailImageClick);
+    connect(row, &EventRow::smsClicked, this, &Tf_01::SendSMSImageClick);
+    connect(row, &EventRow::pictureEntered, this, &Tf_01::PanelMouseMove);
+    // A row that scrolls into view after the statuses came in draws them as the others do.
+    if (m_statusesShown)
+        showStatuses({row}, smsSetUp(accountState().confirmedPhone));
 }
 
 QList<EventRow*> Tf_01::rows() const
 {
-    return m_rowsHost->findChildren<EventRow*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_rowList->rows();
 }
 
 void Tf_01::FormActivate()
@@ -306,8 +300,10 @@ void Tf_01::Timer3Timer()
 {
     const int code = m_refresh.code();
     if (m_statusPoll.tick(code) == PollTimer::Tick::Finished && code == 1
-        && m_refresh.apply(accountState(), ActualEvents))
+        && m_refresh.apply(accountState(), ActualEvents)) {
+        m_statusesShown = true;
         UpdateStatusesInWindow(ScrollBox1);
+    }
 }
 
 void Tf_01::Timer4Timer()

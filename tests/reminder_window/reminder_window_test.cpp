@@ -2,6 +2,7 @@
 
 #include "look/flat_button.h"
 #include "look/panel.h"
+#include "reminders/event_row_list.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -334,4 +335,49 @@ TEST_F(ReminderWindowTest, RowPicturesAreNamedPressableAndReachedWithTab)
     QTest::keyClick(today->smsPicture(), Qt::Key_Space);
     ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
     EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Отправить SMS?"));
+}
+
+TEST_F(ReminderWindowTest, ThousandsOfActualEventsScrolledToTheEndShowTheLastRow)
+{
+    QStringList lines{QStringLiteral("g|1|7|Дни рождения|clRed|0|")};
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1.03.1980|1|0|Событие %2||||").arg(10 + i * 7 / count, 2, 10, QLatin1Char('0')).arg(i);
+    writeEvents(lines);
+    Tf_01& window = open({QStringLiteral("x")});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Напоминания :: 3000"));
+    // Only the rows in and near view exist.
+    EXPECT_LT(window.rows().size(), 100);
+    ASSERT_NE(window.rowList()->row(0), nullptr);
+
+    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), EventRowList::kTopMargin + count * EventRow::kHeight - window.ScrollBox1->viewport()->height());
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    window.ScrollBoxMouseWheelDown();  // at the end the wheel goes no further
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    EventRow* last = window.rowList()->row(count - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->description()->text(), QStringLiteral("Событие 2999"));
+    EXPECT_EQ(last->objectName(), QStringLiteral("EventRow2999"));
+    EXPECT_EQ(last->width(), window.ScrollBox1->viewport()->width());
+    const QRect inViewport(last->mapTo(window.ScrollBox1->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(window.ScrollBox1->viewport()->rect().contains(inViewport)) << inViewport.y();
+    EXPECT_EQ(window.rowList()->row(0), nullptr);  // far out of view: dropped
+    EXPECT_LT(window.rows().size(), 100);
+
+    // Back at the top by the wheel, step by step as the user would scroll.
+    for (int i = 0; i < 40; ++i)
+        window.ScrollBoxMouseWheelUp();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.rowList()->row(0), nullptr);
+    EXPECT_EQ(window.rowList()->row(0)->description()->text(), QStringLiteral("Событие 0"));
+    const QList<EventRow*> rows = window.rows();
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->y() - rows[i - 1]->y(), EventRow::kHeight);
 }

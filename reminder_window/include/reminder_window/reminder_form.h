@@ -17,6 +17,7 @@ class TSendSMSForm;
 
 namespace datelark {
 class EventRow;
+class EventRowList;
 namespace look {
 class FlatButton;
 class FooterStrip;
@@ -59,7 +60,9 @@ public:
     int alphaBlendValue() const { return m_alphaBlendValue; }
     datelark::PollTimer& statusPoll() { return m_statusPoll; }
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
+    // The rows built now (those in and near view), in list order.
     QList<datelark::EventRow*> rows() const;
+    datelark::EventRowList* rowList() const { return m_rowList; }
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
 
@@ -108,6 +111,7 @@ private:
     void buildWindow();  // start-up steps that every refresh repeats
     void clearRows();
     void addRows();
+    void connectRow(datelark::EventRow* row);
     void setCountdownCaption();
     void stopAutoHide();
     void openSendSmsForm(std::shared_ptr<TReminderEvent> event, const QString& phone, bool commandLineMode);
@@ -141,6 +145,7 @@ private:
     TLoadLocalizationClass m_texts;
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
-    QWidget* m_rowsHost = nullptr;
+    datelark::EventRowList* m_rowList = nullptr;
+    bool m_statusesShown = false;  // the status refresh of this build has drawn the rows
     TSendSMSForm* m_sendSmsForm = nullptr;
 };
