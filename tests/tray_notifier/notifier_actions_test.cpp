@@ -6,6 +6,9 @@
 #include "modal_driver.h"
 #include "service_account.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 using namespace datelark;
 using namespace datelark::test;
 
@@ -69,10 +72,10 @@ TEST_F(NotifierServiceTest, RefreshRedrawsTheStatusPicturesOnlyWhenTheRowsMatchT
     confirmPhone();
     scheduleOnService(QStringLiteral("Мария"));
 
-    // One row short of the events: the statuses arrive, the pictures are left alone.
+    // The actual events changed under the list: the statuses arrive, the pictures are left alone.
     TForm2& form = open();
-    std::unique_ptr<EventRow> spare(form.rows().last());
-    spare->setParent(nullptr);
+    ASSERT_EQ(form.listedCount(), 4);
+    ActualEvents.EventsList.push_back(std::make_shared<TReminderEvent>());
     ASSERT_TRUE(waitForRefresh(form));
     form.Timer3Timer();
     EXPECT_FALSE(form.Timer3->isActive());
@@ -80,7 +83,6 @@ TEST_F(NotifierServiceTest, RefreshRedrawsTheStatusPicturesOnlyWhenTheRowsMatchT
     EXPECT_EQ(ActualEvents.EventsList[1]->Status, QStringLiteral("В очереди"));
     EXPECT_TRUE(showsPicture(form.rows()[1]->statusPicture(), look::actionIcon(4)));
     EXPECT_EQ(form.rows()[1]->statusPicture()->toolTip(), kNotSetUpHint);
-    spare.reset();
 
     // As many rows as events: redrawn.
     form.ChangeSate(0);
@@ -92,6 +94,32 @@ TEST_F(NotifierServiceTest, RefreshRedrawsTheStatusPicturesOnlyWhenTheRowsMatchT
     EXPECT_TRUE(showsPicture(rows[1]->statusPicture(), look::actionIcon(5)));
     EXPECT_EQ(rows[1]->statusPicture()->toolTip(), kQueuedHint);
     EXPECT_EQ(rows[0]->statusPicture()->toolTip(), kNoneHint);
+}
+
+TEST_F(NotifierServiceTest, ARowThatScrollsIntoViewAfterTheRefreshDrawsItsStatus)
+{
+    QStringList lines{QStringLiteral("g|1|10|Дни рождения|clRed|0|")};
+    for (int i = 0; i < 30; ++i)
+        lines.append(QStringLiteral("1%1.03.1980|1|0|Событие %2||||").arg(i % 10).arg(i));
+    writeEvents(lines);
+    confirmPhone();
+    scheduleOnService(QStringLiteral("Событие 29"));
+    TForm2& form = open();
+    form.RzTrayIcon1RestoreApp();
+    ASSERT_TRUE(waitForRefresh(form));
+    form.Timer3Timer();
+    ASSERT_EQ(form.listedCount(), 30);
+    const int last = 29;
+    ASSERT_EQ(ActualEvents.EventsList[last]->EventDescription, QStringLiteral("Событие 29"));
+    EXPECT_EQ(form.rowWithTag(last), nullptr);  // far below the visible part: not built yet
+
+    QScrollBar* bar = form.ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EventRow* row = form.rowWithTag(last);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
+    EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
+    EXPECT_EQ(form.rowWithTag(last - 1)->statusPicture()->toolTip(), kNoneHint);
 }
 
 TEST_F(NotifierServiceTest, TheNewestLoadsRefreshWins)

@@ -220,7 +220,7 @@ TEST_F(NotifierTest, RestoreReloadsTheEventsFileOnlyWhenTheWindowIsHidden)
     QFile::remove(installPath(QStringLiteral("/Data/events.txt")));
     form.RzTrayIcon1RestoreApp();
     EXPECT_TRUE(form.rows().isEmpty());
-    EXPECT_EQ(form.rowPanelCount(), 1);
+    EXPECT_NE(form.ScrollBox1->findChild<QLabel*>(QStringLiteral("NoEventsLabel")), nullptr);
 }
 
 TEST_F(NotifierTest, ALeftClickOnTheTrayIconRestoresOtherClicksDoNot)

@@ -10,6 +10,8 @@
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
+#include "reminders/event_row_list.h"
+#include "reminders/row_actions.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "tray_notifier/field_widths.h"
@@ -99,17 +101,10 @@ void TForm2::buildForm()
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setFocusPolicy(Qt::WheelFocus);
     ScrollBox1->viewport()->installEventFilter(this);
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("ScrollBox1Rows"));
-    QPalette cream = m_rowsHost->palette();
-    cream.setColor(QPalette::Window, look::toQColor(look::kCream));
-    m_rowsHost->setPalette(cream);
-    m_rowsHost->setAutoFillBackground(true);
-    auto* rowsLayout = new QVBoxLayout(m_rowsHost);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    rowsLayout->setAlignment(Qt::AlignTop);
-    ScrollBox1->setWidget(m_rowsHost);
+    m_rowList = new EventRowList(ScrollBox1, RowStyle::trayNotifier());
+    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    connect(m_rowList, &EventRowList::rowCreated, this, &TForm2::connectRow);
+    ScrollBox1->setWidget(m_rowList);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(RzGroupBox6, 1);
 
@@ -195,7 +190,7 @@ void TForm2::LoadEvents()
     RzTrayIcon1->setPicture(kTrayRestingPicture);
 
     ScrollBox1->hide();
-    clearRows();
+    m_statusesShown = false;
     if (ActualEvents.EventsList.empty()) {
         RzTrayIcon1->stopAnimation();
         RzTrayIcon1->setPicture(kTrayRestingPicture);
@@ -203,7 +198,8 @@ void TForm2::LoadEvents()
     } else {
         RzTrayIcon1->startAnimation();
     }
-    addRows();
+    // Rows are built as they scroll into view.
+    m_rowList->setEvents(ActualEvents.EventsList);
     ScrollBox1->show();
 }
 
@@ -212,51 +208,31 @@ void TForm2::isEvent()
     ::isEvent();
 }
 
-void TForm2::clearRows()
+void TForm2::connectRow(EventRow* row)
 {
-    const QList<QWidget*> children = m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
-    }
-}
-
-void TForm2::addRows()
-{
-    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rowsHost->layout());
-    if (ActualEvents.EventsList.empty()) {
-        rowsLayout->addWidget(EventRow::makeEmptyPanel(m_rowsHost));
-        return;
-    }
-    for (std::size_t i = 0; i < ActualEvents.EventsList.size(); ++i) {
-        auto* row = new EventRow(int(i), *ActualEvents.EventsList[i], RowStyle::trayNotifier(), m_rowsHost);
-        connect(row, &EventRow::mouseMoved, this, &TForm2::PanelMouseMove);
-        connect(row, &EventRow::pictureEntered, this, &TForm2::ImageMouseMove);
-        connect(row, &EventRow::statusClicked, this, &TForm2::ScheduleSMSImageClick);
-        connect(row, &EventRow::emailClicked, this, &TForm2::SendEmailImageClick);
-        connect(row, &EventRow::smsClicked, this, &TForm2::SendSMSImageClick);
-        rowsLayout->addWidget(row);
-    }
+    connect(row, &EventRow::mouseMoved, this, &TForm2::PanelMouseMove);
+    connect(row, &EventRow::pictureEntered, this, &TForm2::ImageMouseMove);
+    connect(row, &EventRow::statusClicked, this, &TForm2::ScheduleSMSImageClick);
+    connect(row, &EventRow::emailClicked, this, &TForm2::SendEmailImageClick);
+    connect(row, &EventRow::smsClicked, this, &TForm2::SendSMSImageClick);
+    // A row that scrolls into view after the statuses were drawn draws them as the others did.
+    if (m_statusesShown)
+        showStatuses({row}, smsSetUp(accountState().confirmedPhone));
 }
 
 QList<EventRow*> TForm2::rows() const
 {
-    return m_rowsHost->findChildren<EventRow*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_rowList->rows();
 }
 
 EventRow* TForm2::rowWithTag(int tag) const
 {
-    for (EventRow* row : rows()) {
-        if (row->tag() == tag)
-            return row;
-    }
-    return nullptr;
+    return m_rowList->row(tag);
 }
 
-int TForm2::rowPanelCount() const
+int TForm2::listedCount() const
 {
-    return int(m_rowsHost->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+    return m_rowList->count();
 }
 
 QRect TForm2::workArea() const
@@ -339,9 +315,11 @@ void TForm2::Timer3Timer()
         return;
     for (const TReminderEventPtr& event : ActualEvents.EventsList)
         cutStatusFields(*event);
-    // Rows that are not the ones of the current events are left alone.
-    if (rowPanelCount() == int(ActualEvents.EventsList.size()))
+    // A list that does not show the current actual events is left alone.
+    if (listedCount() == int(ActualEvents.EventsList.size())) {
         UpdateStatusesInWindow(ScrollBox1);
+        m_statusesShown = true;
+    }
 }
 
 void TForm2::RzTrayIcon1RestoreApp()

@@ -16,6 +16,7 @@ class QTimer;
 
 namespace datelark {
 class EventRow;
+class EventRowList;
 class HeaderStrip;
 class RecessedLabel;
 class TrayIcon;
@@ -66,8 +67,8 @@ public:
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
     QList<datelark::EventRow*> rows() const;
     datelark::EventRow* rowWithTag(int tag) const;
-    // Panels in the scroll box: the rows, or the one "Нет актуальных событий" panel.
-    int rowPanelCount() const;
+    // The events the list shows (its rows are built as they scroll into view).
+    int listedCount() const;
 
     // The screen's work area the window slides in; tests set one of their own.
     QRect workArea() const;
@@ -114,8 +115,7 @@ protected:
 private:
     void buildForm();
     void buildMenu();
-    void clearRows();
-    void addRows();
+    void connectRow(datelark::EventRow* row);
     void startAutoHide();
     void startControlCenter();
     bool modalOpen() const;
@@ -130,5 +130,6 @@ private:
     TLoadLocalizationClass m_texts;
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
-    QWidget* m_rowsHost = nullptr;
+    datelark::EventRowList* m_rowList = nullptr;
+    bool m_statusesShown = false;
 };
