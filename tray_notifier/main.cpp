@@ -1,0 +1,29 @@
+// DLK_Notifer: the tray notifier. It stays in the notification area and slides its window of
+// actual events in on a click; a second start brings the first one's window up instead.
+
+#include "dialogs/msg_box_form.h"
+#include "look/balloon_hints.h"
+#include "service/background_request.h"
+#include "tray_notifier/notifier_form.h"
+#include "tray_notifier/single_instance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK_Notifer"));
+    // The program lives on behind its tray icon when its window or a message box closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    datelark::SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+
+    datelark::look::installBalloonHints();
+    TForm2 form;
+    TMsgBoxForm::createShared(&form, TMsgBoxForm::Footer::TitleOnly, TMsgBoxForm::Background::Cream);
+    QObject::connect(&form, &TForm2::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &datelark::SingleInstance::showRequested, &form, &TForm2::bringUp);
+    return datelark::finishProgram(app.exec());
+}

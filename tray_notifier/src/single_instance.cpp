@@ -1,0 +1,93 @@
+#include "tray_notifier/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace datelark {
+namespace {
+
+const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+constexpr int kConnectDeadlineMs = 3000;  // the first notifier may still be starting up
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString folder, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::sessionFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return runtime;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_folder + QStringLiteral("/datelark-notifier.lock");
+}
+
+QString SingleInstance::socketPath() const
+{
+    return m_folder + QStringLiteral("/datelark-notifier.socket");
+}
+
+bool SingleInstance::claim()
+{
+    m_lock = std::make_unique<QLockFile>(lockPath());
+    // Stale only when its process is gone, never by age: the notifier runs for days.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        listen();
+        return true;
+    }
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return true;
+    askFirstToShow();
+    return false;
+}
+
+bool SingleInstance::listen()
+{
+    // A socket left behind by a notifier that did not end cleanly would block the name.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().contains('\n'))
+                    Q_EMIT showRequested();
+            });
+        }
+    });
+    return m_server->listen(socketPath());
+}
+
+bool SingleInstance::askFirstToShow() const
+{
+    QDeadlineTimer deadline(kConnectDeadlineMs);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(500)) {
+            socket.write(kShowRequest);
+            const bool written = socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+            return written;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+}  // namespace datelark
