@@ -95,7 +95,6 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     Image1 = new PictureLabel(statusIcon(kAddGroupPicture), body);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setToolTip(QStringLiteral("Добавить группу"));
-    Image1->setKeyboardReach(true);
     groupRow->addWidget(Image1);
     fields->addWidget(makeCaption(QStringLiteral("Группа: "), body, RzImageComboBox1), 1, 0);
     fields->addLayout(groupRow, 1, 1);
@@ -145,7 +144,6 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     Image2 = new PictureLabel(contactsPicture(this, false), RzPanel3);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("Показать контакты"));
-    Image2->setKeyboardReach(true);
     header->addWidget(Image2);
     column->addWidget(RzPanel3);
 

@@ -224,13 +224,11 @@ void TSmsPage::buildAccountPanel(QWidget* parent)
     RefreshBalanceImage->setObjectName(QStringLiteral("RefreshBalanceImage"));
     RefreshBalanceImage->setToolTip(QStringLiteral("Обновить баланс"));
     RefreshBalanceImage->setAccessibleName(RefreshBalanceImage->toolTip());
-    RefreshBalanceImage->setKeyboardReach(true);
     balanceRow->addWidget(RefreshBalanceImage);
     TopUpImage = new PictureLabel(topUpPicture(false), BalanceBox);
     TopUpImage->setObjectName(QStringLiteral("TopUpImage"));
     TopUpImage->setToolTip(QStringLiteral("Пополнить баланс"));
     TopUpImage->setAccessibleName(TopUpImage->toolTip());
-    TopUpImage->setKeyboardReach(true);
     balanceRow->addWidget(TopUpImage);
     first->addWidget(BalanceBox);
     rows->addLayout(first);
