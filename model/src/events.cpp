@@ -175,22 +175,23 @@ QString TGroups::GetNewId()
 void isEventOn(int todayNum)
 {
     ActualEvents.EventsList.clear();
-    // The group period is found through the group's name, once per group id: the events of one
-    // group share one id text after a load, so the last id asked is usually the next one asked.
+    // The group period is found through the group's name, once per group id. The events of one
+    // group share one id text after a load, so the ids of the first few groups are recognised by
+    // their storage alone; a file of many groups falls back to a hash of the ids.
+    constexpr std::size_t kRecognisedByStorage = 16;
+    std::vector<std::pair<QString, int>> recent;
     QHash<QString, int> groupPeriods;
-    QString lastId;
-    int lastPeriod = 0;
-    bool haveLast = false;
     const auto groupPeriodOf = [&](const QString& groupId) {
-        if (haveLast && groupId.constData() == lastId.constData() && groupId.size() == lastId.size())
-            return lastPeriod;
+        for (const auto& [id, period] : recent) {
+            if (id.constData() == groupId.constData() && id.size() == groupId.size())
+                return period;
+        }
         auto known = groupPeriods.constFind(groupId);
         if (known == groupPeriods.cend())
             known = groupPeriods.insert(groupId, Groups.GetGroupPeriod(Groups.GetGroupName(groupId)));
-        lastId = groupId;
-        lastPeriod = *known;
-        haveLast = true;
-        return lastPeriod;
+        if (recent.size() < kRecognisedByStorage)
+            recent.emplace_back(groupId, *known);
+        return *known;
     };
     for (const auto& event : Events.EventsList) {
         const int d = event->EventDateNum;
