@@ -255,7 +255,7 @@ TEST_F(MessageBoxTest, TheFocusedButtonIsVisiblyMarked)
         EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         firstFocused = button(modal, "RzButton1")->grab().toImage();
         secondUnfocused = button(modal, "RzButton2")->grab().toImage();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Tab);
         firstUnfocused = button(modal, "RzButton1")->grab().toImage();
         secondFocused = button(modal, "RzButton2")->grab().toImage();
         button(modal, "RzButton2")->click();
