@@ -249,6 +249,10 @@ void TMsgBoxForm::showEvent(QShowEvent* event)
     // The window frame is known once the window exists; the outer height is what was asked for.
     QDialog::showEvent(event);
     fitHeight(m_outerHeight);
+    // The box takes the keyboard at once, with the focus on its first button ("Да"), so that
+    // Return and Space answer what the user sees marked.
+    activateWindow();
+    RzButton1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TMsgBoxForm::reject()

@@ -100,9 +100,11 @@ std::function<void(const QString&)>& folderSyncObserver()
 // Makes the rename of a save durable: the new directory entry is on disk once this returns.
 bool syncFolder(const QString& folder)
 {
+    // A folder that cannot be opened for reading (write and search rights only) cannot be synced;
+    // the rename has happened by then, so the save stands.
     const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
-        return false;
+        return true;
     // Some file systems cannot sync a folder (EINVAL); the file itself was synced by then.
     const bool synced = ::fsync(fd.get()) == 0 || errno == EINVAL;
     std::lock_guard lock(g_observerMutex);

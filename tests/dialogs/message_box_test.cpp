@@ -231,6 +231,7 @@ TEST_F(MessageBoxTest, KeysActOnTheFocusedButtonAndTheFirstHasTheFocusAtOpening)
         bool firstFocused = false;
         bool closedByKeys = false;
         whenModalOpens([&](QWidget* modal) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
             firstFocused = QApplication::focusWidget() == button(modal, "RzButton1");
             for (const Qt::Key key : c.keys) {
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
@@ -251,9 +252,10 @@ TEST_F(MessageBoxTest, TheFocusedButtonIsVisiblyMarked)
 {
     QImage firstFocused, secondUnfocused, firstUnfocused, secondFocused;
     whenModalOpens([&](QWidget* modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         firstFocused = button(modal, "RzButton1")->grab().toImage();
         secondUnfocused = button(modal, "RzButton2")->grab().toImage();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Tab);
         firstUnfocused = button(modal, "RzButton1")->grab().toImage();
         secondFocused = button(modal, "RzButton2")->grab().toImage();
         button(modal, "RzButton2")->click();

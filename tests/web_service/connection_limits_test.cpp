@@ -216,7 +216,21 @@ TEST(WebServiceConnectionLimits, KeptAliveConnectionServesSeveralRequestsThenIsC
         EXPECT_NE(answer.find("CS2:"), std::string::npos);
         EXPECT_FALSE(closed);
     }
+    // Two requests sent at once: the second one's bytes, read with the first, are kept for it.
+    ASSERT_TRUE(socket.send(request + request));
     bool closed = false;
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    std::string both;
+    for (int i = 0; i < 20 && count(both, "CS2:") < 2 && !closed; ++i)
+        both += socket.receiveUntilClosed(100ms, &closed);
+    EXPECT_EQ(count(both, "HTTP/1.1 200"), 2u) << both;
+    EXPECT_EQ(count(both, "CS2:"), 2u) << both;
+
     socket.receiveUntilClosed(5s, &closed);
     EXPECT_TRUE(closed);
 }

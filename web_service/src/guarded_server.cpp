@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,7 +20,8 @@ thread_local bool t_refusing = false;
 
 // How often a wait looks whether the server is stopping.
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
-// A worker without work for this long ends; the next burst starts new ones.
+// A worker without work for this long ends, unless it is one of the standing ones; the next burst
+// starts new ones.
 constexpr auto kWorkerLinger = std::chrono::seconds(10);
 
 int millisecondsUntil(Clock::time_point deadline, std::chrono::milliseconds cap)
@@ -43,14 +45,16 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
-// A socket stream whose reads share one deadline: the headers and the body of a request must
-// arrive within it, however slowly the bytes trickle in. Writes have a time-out of their own.
+// A connection's socket stream whose reads share one deadline per request: the headers and the
+// body of a request must arrive within it, however slowly the bytes trickle in. Writes have a
+// time-out of their own. The read buffer lives as long as the connection, so bytes of a pipelined
+// next request are kept for it.
 class DeadlineStream final : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, Clock::time_point readDeadline, std::chrono::milliseconds writeTimeout)
-        : sock_(sock), readDeadline_(readDeadline), writeTimeout_(writeTimeout)
-    {
-    }
+    DeadlineStream(socket_t sock, std::chrono::milliseconds writeTimeout) : sock_(sock), writeTimeout_(writeTimeout) {}
+
+    void startRequest(Clock::time_point readDeadline) { readDeadline_ = readDeadline; }
+    bool hasBufferedBytes() const { return begin_ < end_; }
 
     bool is_readable() const override { return begin_ < end_ || waitFor(POLLIN, readDeadline_); }
     bool is_writable() const override { return waitFor(POLLOUT, Clock::now() + writeTimeout_); }
@@ -124,7 +128,7 @@ private:
     }
 
     socket_t sock_;
-    Clock::time_point readDeadline_;
+    Clock::time_point readDeadline_{};
     std::chrono::milliseconds writeTimeout_;
     char buffer_[4096];
     std::size_t begin_ = 0;
@@ -141,8 +145,18 @@ constexpr char kBusyAnswer[] = "HTTP/1.1 503 Service Unavailable\r\n"
 } // namespace
 
 GrowingTaskQueue::GrowingTaskQueue(const ConnectionLimits& limits)
-    : maxWorkers_(std::max<std::size_t>(1, limits.maxWorkers)), maxQueued_(limits.maxQueued)
+    : maxWorkers_(std::max<std::size_t>(1, limits.maxWorkers))
+    , minWorkers_(std::min(kStandingWorkers, maxWorkers_))
+    , maxQueued_(limits.maxQueued)
 {
+    // A few workers stand ready for good: a client that reconnects right after its connection
+    // closed finds one idle instead of making the server start a thread.
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < minWorkers_; ++i) {
+        ++workers_;
+        ++starting_;
+        std::thread([this] { work(); }).detach();
+    }
 }
 
 GrowingTaskQueue::~GrowingTaskQueue() { shutdown(); }
@@ -189,8 +203,10 @@ void GrowingTaskQueue::work()
         ++idle_;
         const bool woken = wake_.wait_for(lock, kWorkerLinger, [this] { return shuttingDown_ || !queue_.empty(); });
         --idle_;
-        if (queue_.empty() && (shuttingDown_ || !woken))
+        if (queue_.empty() && (shuttingDown_ || (!woken && workers_ > minWorkers_)))
             break;
+        if (queue_.empty())
+            continue;
         std::function<void()> task = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
@@ -248,9 +264,13 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         // Keep-alive: each request of the connection has its own deadline; a connection that
         // stays idle longer than the idle time-out, before its first request or between two, is
         // closed.
+        // Answers are written in pieces; without this each waits out the peer's delayed ACK.
+        int yes = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        DeadlineStream stream(sock, limits_.requestDeadline);
         std::size_t left = keep_alive_max_count_;
-        while (left > 0 && waitForRequest(sock)) {
-            DeadlineStream stream(sock, Clock::now() + limits_.requestDeadline, limits_.requestDeadline);
+        while (left > 0 && (stream.hasBufferedBytes() || waitForRequest(sock))) {
+            stream.startRequest(Clock::now() + limits_.requestDeadline);
             bool closed = false;
             ok = process_request(stream, left == 1, closed, nullptr);
             if (!ok || closed)

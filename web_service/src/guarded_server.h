@@ -34,7 +34,10 @@ public:
 private:
     void work();
 
+    static constexpr std::size_t kStandingWorkers = 8;
+
     std::size_t maxWorkers_;
+    std::size_t minWorkers_;
     std::size_t maxQueued_;
     std::mutex mutex_;
     std::condition_variable wake_;
