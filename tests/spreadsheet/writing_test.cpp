@@ -237,6 +237,12 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
          {{"A1", "до"}, {"A3", "после"}},
          {{"A1", "до"}, {"A2", "5"}, {"A3", "после"}},
          {"<!-- <row r=\"9\"> -->", "<row r=\"2\" note=\"a>b\"><c r=\"A2\"><v>5</v></c></row>"}},
+        {"byte-order mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet " + ns
+             + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>было</t></is></c></row></sheetData></worksheet>",
+         {{"B1", "стало"}},
+         {{"A1", "было"}, {"B1", "стало"}},
+         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet"}},
         {"shared formula whose first cell is replaced",
          "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A2\" si=\"0\">B1*2</f>"
          "<v>2</v></c></row><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData></worksheet>",

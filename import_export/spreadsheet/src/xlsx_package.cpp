@@ -18,7 +18,7 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 bool parseXml(pugi::xml_document& document, QByteArray& content)
 {
     return document.load_buffer_inplace(content.data(), size_t(content.size()), kParseOptions,
-                                        pugi::encoding_utf8);
+                                        pugi::encoding_auto);
 }
 
 struct Relationship {

@@ -25,7 +25,7 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pug
 bool parse(pugi::xml_document& document, const QByteArray& content)
 {
     return document.load_buffer(content.constData(), size_t(content.size()), kParseOptions,
-                                pugi::encoding_utf8);
+                                pugi::encoding_auto);
 }
 
 QByteArray serialize(const pugi::xml_document& document)
