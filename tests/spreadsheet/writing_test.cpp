@@ -279,6 +279,76 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
     }
 }
 
+TEST_F(WritingTest, ReplacingAFormulaDropsTheCalculationChain)
+{
+    const QString source = dir.filePath("made.xlsx");
+    {
+        MadeWorkbook made(source);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        worksheet_write_formula_num(sheet, 0, 0, "=B1*2", nullptr, 4);
+        worksheet_write_formula_num(sheet, 1, 0, "=B1*3", nullptr, 6);
+        made.number(sheet, 1, 2, 2);
+        ASSERT_TRUE(made.close());
+    }
+    auto parts = packageParts(source);
+    QByteArray types = parts.at("[Content_Types].xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    QByteArray rels = parts.at("xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>", "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                                     "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+                                     "</Relationships>");
+    const QString path = dir.filePath("chain.xlsx");
+    datelark::test::writeBytes(path, datelark::test::packageWithParts(source, {
+        {"[Content_Types].xml", types},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<c r=\"A1\" i=\"1\"/><c r=\"A2\"/></calcChain>"},
+    }));
+
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->worksheets().item(1)->cells(1, 1).setValue("текст"));
+    ASSERT_TRUE(book->save()) << excel.lastError().reason.toStdString();
+    excel.quit();
+
+    const auto after = packageParts(path);
+    EXPECT_EQ(after.count("xl/calcChain.xml"), 0u);
+    EXPECT_FALSE(after.at("[Content_Types].xml").contains("calcChain"));
+    EXPECT_FALSE(after.at("xl/_rels/workbook.xml.rels").contains("calcChain"));
+    EXPECT_TRUE(after.at("xl/_rels/workbook.xml.rels").contains("worksheets/sheet1.xml"));
+    EXPECT_TRUE(after.at("xl/worksheets/sheet1.xml").contains("<f>B1*3</f>"));
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "текст");
+    EXPECT_EQ(text(excel, path, 1, 2, 1), "6");
+}
+
+TEST_F(WritingTest, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
+{
+    const QString path = dir.filePath("mixed.xlsx");
+    {
+        MadeWorkbook made(path);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        made.text(sheet, 1, 1, "старое A1");
+        made.text(sheet, 1, 2, "B1");
+        ASSERT_TRUE(made.close());
+    }
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    Worksheet* sheet = book->worksheets().item(1);
+    ASSERT_TRUE(sheet->cells(1, 1).setValue("новое A1"));
+    ASSERT_TRUE(sheet->cells(2, 1).setValue("A2"));
+    Range row = sheet->range("A1:B2");
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.cells(1, 1).value(), "новое A1");
+    EXPECT_EQ(row.cells(1, 2).value(), "B1");
+    EXPECT_EQ(row.cells(2, 1).value(), "A2");
+    ASSERT_TRUE(sheet->cells(2, 2).setValue("B2"));
+    ASSERT_TRUE(book->save());
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "новое A1");
+    EXPECT_EQ(text(excel, path, 1, 2, 2), "B2");
+    EXPECT_EQ(text(excel, path, 1, 1, 2), "B1");
+}
+
 TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
 {
     const QString path = dir.filePath("odd.xlsx");
