@@ -23,19 +23,30 @@ std::map<QByteArray, QByteArray> packageParts(const QString& path)
 
 QByteArray packageWithPart(const QString& path, const QByteArray& name, const QByteArray& content)
 {
+    return packageWithParts(path, {{name, content}});
+}
+
+QByteArray packageWithParts(const QString& path, const std::map<QByteArray, QByteArray>& parts)
+{
     const QByteArray bytes = readBytes(path);
     ZipReader zip;
     QString reason;
     if (!zip.open(bytes, &reason))
         return {};
     ZipWriter writer;
+    std::map<QByteArray, QByteArray> left = parts;
     const auto names = zip.names();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name)
-            writer.add(name, content);
-        else
+        const auto found = left.find(names[i]);
+        if (found != left.end()) {
+            writer.add(names[i], found->second);
+            left.erase(found);
+        } else {
             writer.copy(names[i], zip, (long long)i);
+        }
     }
+    for (const auto& [name, content] : left)
+        writer.add(name, content);
     return writer.finish(&reason).value_or(QByteArray());
 }
 

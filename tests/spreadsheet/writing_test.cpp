@@ -46,13 +46,13 @@ const std::vector<std::array<QString, 4>> kEvents = {
     {"31.12.2026", "Новый год", "", ""},
 };
 
-class WritingTest : public ::testing::Test {
+class SpreadsheetWriting : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Application excel;
 };
 
-TEST_F(WritingTest, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
+TEST_F(SpreadsheetWriting, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
 {
     const QString path = dir.filePath("События.xls");
     Workbook* book = excel.workbooks().add();
@@ -76,7 +76,7 @@ TEST_F(WritingTest, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
     }
 }
 
-TEST_F(WritingTest, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefused)
+TEST_F(SpreadsheetWriting, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefused)
 {
     Workbook* book = excel.workbooks().add();
     EXPECT_FALSE(book->save());
@@ -91,7 +91,7 @@ TEST_F(WritingTest, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefuse
     EXPECT_EQ(text(excel, path, 1, 2, 1), "второе");
 }
 
-TEST_F(WritingTest, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
+TEST_F(SpreadsheetWriting, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
 {
     const QString path = dir.filePath("owner.xlsx");
     {
@@ -157,7 +157,7 @@ TEST_F(WritingTest, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
     EXPECT_TRUE(after.at("xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
 }
 
-TEST_F(WritingTest, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWrittenCellsGo)
+TEST_F(SpreadsheetWriting, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWrittenCellsGo)
 {
     const QString path = dir.filePath("sparse.xlsx");
     {
@@ -203,7 +203,7 @@ TEST_F(WritingTest, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWritten
 }
 
 // Sheets as other writers produce them, put into a package by hand.
-TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
+TEST_F(SpreadsheetWriting, SheetsOfOtherWritersAreUpdatedFaithfully)
 {
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const struct {
@@ -237,6 +237,12 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
          {{"A1", "до"}, {"A3", "после"}},
          {{"A1", "до"}, {"A2", "5"}, {"A3", "после"}},
          {"<!-- <row r=\"9\"> -->", "<row r=\"2\" note=\"a>b\"><c r=\"A2\"><v>5</v></c></row>"}},
+        {"byte-order mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet " + ns
+             + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>было</t></is></c></row></sheetData></worksheet>",
+         {{"B1", "стало"}},
+         {{"A1", "было"}, {"B1", "стало"}},
+         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet"}},
         {"shared formula whose first cell is replaced",
          "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A2\" si=\"0\">B1*2</f>"
          "<v>2</v></c></row><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData></worksheet>",
@@ -273,7 +279,77 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
     }
 }
 
-TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
+TEST_F(SpreadsheetWriting, ReplacingAFormulaDropsTheCalculationChain)
+{
+    const QString source = dir.filePath("made.xlsx");
+    {
+        MadeWorkbook made(source);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        worksheet_write_formula_num(sheet, 0, 0, "=B1*2", nullptr, 4);
+        worksheet_write_formula_num(sheet, 1, 0, "=B1*3", nullptr, 6);
+        made.number(sheet, 1, 2, 2);
+        ASSERT_TRUE(made.close());
+    }
+    auto parts = packageParts(source);
+    QByteArray types = parts.at("[Content_Types].xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    QByteArray rels = parts.at("xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>", "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                                     "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+                                     "</Relationships>");
+    const QString path = dir.filePath("chain.xlsx");
+    datelark::test::writeBytes(path, datelark::test::packageWithParts(source, {
+        {"[Content_Types].xml", types},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<c r=\"A1\" i=\"1\"/><c r=\"A2\"/></calcChain>"},
+    }));
+
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->worksheets().item(1)->cells(1, 1).setValue("текст"));
+    ASSERT_TRUE(book->save()) << excel.lastError().reason.toStdString();
+    excel.quit();
+
+    const auto after = packageParts(path);
+    EXPECT_EQ(after.count("xl/calcChain.xml"), 0u);
+    EXPECT_FALSE(after.at("[Content_Types].xml").contains("calcChain"));
+    EXPECT_FALSE(after.at("xl/_rels/workbook.xml.rels").contains("calcChain"));
+    EXPECT_TRUE(after.at("xl/_rels/workbook.xml.rels").contains("worksheets/sheet1.xml"));
+    EXPECT_TRUE(after.at("xl/worksheets/sheet1.xml").contains("<f>B1*3</f>"));
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "текст");
+    EXPECT_EQ(text(excel, path, 1, 2, 1), "6");
+}
+
+TEST_F(SpreadsheetWriting, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
+{
+    const QString path = dir.filePath("mixed.xlsx");
+    {
+        MadeWorkbook made(path);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        made.text(sheet, 1, 1, "старое A1");
+        made.text(sheet, 1, 2, "B1");
+        ASSERT_TRUE(made.close());
+    }
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    Worksheet* sheet = book->worksheets().item(1);
+    ASSERT_TRUE(sheet->cells(1, 1).setValue("новое A1"));
+    ASSERT_TRUE(sheet->cells(2, 1).setValue("A2"));
+    Range row = sheet->range("A1:B2");
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.cells(1, 1).value(), "новое A1");
+    EXPECT_EQ(row.cells(1, 2).value(), "B1");
+    EXPECT_EQ(row.cells(2, 1).value(), "A2");
+    ASSERT_TRUE(sheet->cells(2, 2).setValue("B2"));
+    ASSERT_TRUE(book->save());
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "новое A1");
+    EXPECT_EQ(text(excel, path, 1, 2, 2), "B2");
+    EXPECT_EQ(text(excel, path, 1, 1, 2), "B1");
+}
+
+TEST_F(SpreadsheetWriting, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
 {
     const QString path = dir.filePath("odd.xlsx");
     {
@@ -297,7 +373,7 @@ TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
     }
 }
 
-TEST_F(WritingTest, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
+TEST_F(SpreadsheetWriting, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
 {
     const QString path = dir.filePath("source.xlsx");
     {
@@ -322,7 +398,7 @@ TEST_F(WritingTest, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
     EXPECT_EQ(text(excel, copy, 2, 1, 1), "второй");
 }
 
-TEST_F(WritingTest, CellsOutsideTheSheetAndOverlongTextsAreRefused)
+TEST_F(SpreadsheetWriting, CellsOutsideTheSheetAndOverlongTextsAreRefused)
 {
     Worksheet* sheet = excel.workbooks().add()->worksheets().item(1);
     EXPECT_FALSE(sheet->cells(0, 1).setValue("x"));
