@@ -137,6 +137,15 @@ void enableDone(look::FlatButton* button, bool enabled)
     button->setTextColor(look::toQColor(enabled ? look::kBlack : look::kMedGray));
 }
 
+void selectPeriod(QComboBox* choice, int days)
+{
+    const int entry = choice->findText(QString::number(days));
+    if (entry >= 0)
+        choice->setCurrentIndex(entry);
+    else
+        choice->setEditText(QString::number(days));
+}
+
 QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);

@@ -58,6 +58,8 @@ QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& ac
 // empty text is left alone (finished = false); once editing ends it is reset too.
 void resetPeriodUnlessNumber(QComboBox* choice, bool finished);
 int periodOf(QComboBox* choice);
+// Shows a stored period: its entry, or the number typed in when the list has none (0, 90).
+void selectPeriod(QComboBox* choice, int days);
 
 // A caption label in the dialogs' face, naming the control it belongs to.
 QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy = nullptr);
