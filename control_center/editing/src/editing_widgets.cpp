@@ -11,6 +11,7 @@
 #include "settings/install_paths.h"
 #include "settings/localization.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -161,6 +162,16 @@ void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color)
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Text, color);
     edit->setPalette(pal);
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 HoverTextColor::HoverTextColor(look::FlatButton* button, const QColor& hoverColor)

@@ -244,6 +244,7 @@ void TGroupAForm::scheduleGroupEvents()
     const BalanceWalk walk = walkBalance(candidatesOf(G1), accountState().balance);
     if (walk.batch.empty())
         return;
+    const WaitCursor waiting;
     applyBatchAnswer(ScheduleMode::Schedule, walk.batch, SendScheduleBatch(ScheduleMode::Schedule, walk.batch));
 }
 

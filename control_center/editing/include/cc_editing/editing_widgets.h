@@ -67,6 +67,15 @@ QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy = nullp
 // Frame and text of an edit in one colour (the edits sit in flat rounded panels).
 void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color);
 
+// The hourglass while the dialog waits for the service on the user-interface thread.
+class WaitCursor final {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // Sets a button's text colour while the mouse is over it and restores it when the mouse leaves.
 class HoverTextColor final : public QObject {
     Q_OBJECT
