@@ -175,6 +175,7 @@ TEST_F(EventSmsServiceTest, SchedulesTheNewEventWithEnoughBalance)
     ASSERT_NE(event, nullptr);
     EXPECT_FALSE(event->SID.isEmpty());
     EXPECT_EQ(event->Status, kStatusQueued);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass of the request is gone
 
     const std::vector<StatusRecord> reminders = serviceReminders();
     ASSERT_EQ(reminders.size(), 1u);

@@ -113,6 +113,7 @@ TEST_F(EventFormTest, EditsTheEventInPlace)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактирование события"));
     EXPECT_EQ(form.RzImageComboBox1->currentIndex(), 1);  // its own group, not the tab's
     EXPECT_EQ(form.RzComboBox1->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(form.RzComboBox1->currentIndex(), 4);  // its entry, highlighted in the list
     EXPECT_EQ(form.RzDateTimeEdit1->date(), QDate(1980, 3, 15));
     EXPECT_EQ(form.RzMemo1->toPlainText(), QStringLiteral("Иван"));
     EXPECT_EQ(form.RzEdit2->text(), QStringLiteral("ivan@mail.ru"));

@@ -302,6 +302,7 @@ TEST_F(GroupSmsServiceTest, SchedulesEveryEventOfTheGroupThatIsNotQueued)
     for (const QString& sid : sids)
         EXPECT_FALSE(sid.isEmpty());
     EXPECT_EQ(QSet<QString>(sids.begin(), sids.end()).size(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(sidsOf({QStringLiteral("Мария")}), QStringList{QStringLiteral("5")});
     EXPECT_TRUE(sidsOf({QStringLiteral("Отчёт")})[0].isEmpty());
     EXPECT_EQ(serviceTexts(), (QStringList{QStringLiteral("Reminder: Иван"), QStringLiteral("Reminder: Коля"),

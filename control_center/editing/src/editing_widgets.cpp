@@ -11,6 +11,7 @@
 #include "settings/install_paths.h"
 #include "settings/localization.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -137,6 +138,15 @@ void enableDone(look::FlatButton* button, bool enabled)
     button->setTextColor(look::toQColor(enabled ? look::kBlack : look::kMedGray));
 }
 
+void selectPeriod(QComboBox* choice, int days)
+{
+    const int entry = choice->findText(QString::number(days));
+    if (entry >= 0)
+        choice->setCurrentIndex(entry);
+    else
+        choice->setEditText(QString::number(days));
+}
+
 QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -152,6 +162,16 @@ void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color)
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Text, color);
     edit->setPalette(pal);
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 HoverTextColor::HoverTextColor(look::FlatButton* button, const QColor& hoverColor)

@@ -268,7 +268,7 @@ void TForm2::FormActivate()
     }
     if (RzImageComboBox1->count() > 0)
         RzImageComboBox1->setCurrentIndex(position);
-    RzComboBox1->setEditText(QString::number(E1->EventPeriod));
+    selectPeriod(RzComboBox1, E1->EventPeriod);
     RzDateTimeEdit1->setDate(shownDate(E1->EventDate));
     RzMemo1->setPlainText(E1->EventDescription);
     RzEdit2->setText(E1->Email);

@@ -103,5 +103,6 @@ void TForm2::applySmsChoice()
         return;
     }
     // A failed request leaves the event's SMS fields as they were.
+    const WaitCursor waiting;
     applySingleEventAnswer(mode, *E1, SendScheduleBatch(mode, batch));
 }

@@ -178,11 +178,7 @@ void TGroupAForm::FormActivate()
         return;
     RzEdit1->setText(G1->GroupName);
     RzColorEdit1->setColorValue(G1->GroupColor);
-    const int period = RzComboBox1->findText(QString::number(G1->GroupPeriod));
-    if (period >= 0)
-        RzComboBox1->setCurrentIndex(period);
-    else
-        RzComboBox1->setEditText(QString::number(G1->GroupPeriod));
+    selectPeriod(RzComboBox1, G1->GroupPeriod);
     if (G1->ImageIndex >= 0 && G1->ImageIndex < RzImageComboBox1->count())
         RzImageComboBox1->setCurrentIndex(G1->ImageIndex);
 }
@@ -248,6 +244,7 @@ void TGroupAForm::scheduleGroupEvents()
     const BalanceWalk walk = walkBalance(candidatesOf(G1), accountState().balance);
     if (walk.batch.empty())
         return;
+    const WaitCursor waiting;
     applyBatchAnswer(ScheduleMode::Schedule, walk.batch, SendScheduleBatch(ScheduleMode::Schedule, walk.batch));
 }
 

@@ -58,12 +58,23 @@ QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& ac
 // empty text is left alone (finished = false); once editing ends it is reset too.
 void resetPeriodUnlessNumber(QComboBox* choice, bool finished);
 int periodOf(QComboBox* choice);
+// Shows a stored period: its entry, or the number typed in when the list has none (0, 90).
+void selectPeriod(QComboBox* choice, int days);
 
 // A caption label in the dialogs' face, naming the control it belongs to.
 QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy = nullptr);
 
 // Frame and text of an edit in one colour (the edits sit in flat rounded panels).
 void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color);
+
+// The hourglass while the dialog waits for the service on the user-interface thread.
+class WaitCursor final {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Sets a button's text colour while the mouse is over it and restores it when the mouse leaves.
 class HoverTextColor final : public QObject {
