@@ -1,6 +1,7 @@
 #include "control_center_fixture.h"
 
 #include "control_center/navigation_entry.h"
+#include "look/flat_button.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -197,6 +198,13 @@ TEST_F(ControlCenterTest, NavigationShowsThePageOfTheEntryAndMarksTheEntry)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window.NavigationEvents, &leave);
     EXPECT_EQ(window.NavigationEvents->textColor(), QColor(0, 0, 0x80));
+
+    // So do the flat buttons of the pages, which then take their own colour back.
+    const QColor own = window.RzButton1->textColor();
+    QApplication::sendEvent(window.RzButton1, &enter);
+    EXPECT_EQ(window.RzButton1->textColor(), QColor(Qt::blue));
+    QApplication::sendEvent(window.RzButton1, &leave);
+    EXPECT_EQ(window.RzButton1->textColor(), own);
 }
 
 TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)
