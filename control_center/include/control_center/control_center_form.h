@@ -258,6 +258,7 @@ private:
     void connectTimers();
     void updatePageButtons();
     void startVersionCheck();
+    void showLatestVersion(const QString& latest);
     void fillEventsList();
     bool hasEventsOfDeletedGroups() const;
     void restoreFromTray();
