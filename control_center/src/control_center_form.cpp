@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,9 +39,36 @@ const QString kTitle = QStringLiteral("Datelark Control Center");
 constexpr int kClientWidth = 802;
 constexpr int kClientHeight = 565;
 
+// The main window's flat buttons turn their text blue under the mouse and take their own colour
+// back when it leaves.
+class BlueWhileHovered final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<look::FlatButton*>(watched);
+        if (event->type() == QEvent::Enter && button->isEnabled()) {
+            m_own = button->textColor();
+            button->setTextColor(Qt::blue);
+        } else if (event->type() == QEvent::Leave && m_own.isValid()) {
+            // A caller that recoloured the caption meanwhile keeps its colour.
+            if (button->textColor() == QColor(Qt::blue))
+                button->setTextColor(m_own);
+            m_own = QColor();
+        }
+        return false;
+    }
+
+private:
+    QColor m_own;
+};
+
 look::FlatButton* pageButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* button = new look::FlatButton(caption, parent);
+    button->setHighlightColor(Qt::blue);
+    button->installEventFilter(new BlueWhileHovered(button));
     button->setObjectName(name);
     button->setAccessibleName(caption);
     button->setFont(look::faceFont(look::Face::Verdana, 8, true));

@@ -12,6 +12,7 @@
 #include "look/pictures.h"
 #include "model/events.h"
 
+#include <QItemSelectionModel>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -72,10 +73,19 @@ void TForm1::fillEventsList()
 
 void TForm1::ShowGroupsList()
 {
+    // The rows keep their selection and the current row across the rebuild (the counts change
+    // under them, the groups stay).
+    const QList<int> selected = RzListView2->selectedPositions();
     const int current = RzListView2->currentIndex().row();
     m_groupsModel->rebuild(&showGroupsCounted);
-    if (current >= 0 && current < m_groupsModel->rowCount())
-        RzListView2->setCurrentIndex(m_groupsModel->index(current, 0));
+    const int count = m_groupsModel->rowCount();
+    if (current >= 0 && current < count)
+        RzListView2->selectionModel()->setCurrentIndex(m_groupsModel->index(current, 0), QItemSelectionModel::NoUpdate);
+    for (int p : selected) {
+        if (p < count)
+            RzListView2->selectionModel()->select(m_groupsModel->index(p, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     RzListView2Click();
 }
 

@@ -185,6 +185,21 @@ void TForm1::Timer1Timer()
     }
 }
 
+void TForm1::showLatestVersion(const QString& latest)
+{
+    // An answer without a version leaves the page as it was.
+    if (latest != QStringLiteral("0") && !isUpdateAvailable(latest))
+        return;
+    const bool newer = isUpdateAvailable(latest);
+    const std::uint32_t color = newer ? look::kRed : look::kGreen;
+    const QString caption = newer ? QStringLiteral("Обновить до версии ") + latest : kUpdateNotNeeded;
+    setLabelColor(VersionLabel1, color);
+    setLabelColor(VersionLabel2, color);
+    UpdateButton->setEnabled(newer);
+    UpdateButton->setText(caption);
+    UpdateButton->setAccessibleName(caption);
+}
+
 void TForm1::Timer3Timer()
 {
     const int code = m_versionCheck.code();
@@ -195,24 +210,7 @@ void TForm1::Timer3Timer()
             break;
         if (auto answer = m_versionCheck.takeResult())
             applyLastVersionAnswer(*answer, accountState());
-        {
-            const QString latest = accountState().latestVersion;
-            if (latest == QStringLiteral("0")) {
-                setLabelColor(VersionLabel1, look::kGreen);
-                setLabelColor(VersionLabel2, look::kGreen);
-                UpdateButton->setEnabled(false);
-                UpdateButton->setText(kUpdateNotNeeded);
-                UpdateButton->setAccessibleName(kUpdateNotNeeded);
-            } else if (isUpdateAvailable(latest)) {
-                const QString caption = QStringLiteral("Обновить до версии ") + latest;
-                setLabelColor(VersionLabel1, look::kRed);
-                setLabelColor(VersionLabel2, look::kRed);
-                UpdateButton->setEnabled(true);
-                UpdateButton->setText(caption);
-                UpdateButton->setAccessibleName(caption);
-            }
-            // No version known (an answer without one): the page stays as it was.
-        }
+        showLatestVersion(accountState().latestVersion);
         break;
     case PollTimer::Tick::LimitReached:
         FreeProgressPanel(m_progressPanel);

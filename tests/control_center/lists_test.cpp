@@ -57,6 +57,9 @@ TEST_F(ControlCenterTest, DeletingEventsAsksAndSelectsTheRowAtTheSamePlace)
     // The current row was Борис (position 1): the row now there is selected.
     EXPECT_EQ(window.RzListView1->selectedPositions(), QList<int>{1});
     EXPECT_EQ(column(*window.groupsModel(), 2), (QStringList{"2", "2"}));
+    // The recounted group list selects nothing by itself.
+    EXPECT_FALSE(window.RzListView2->hasSelectedRow());
+    EXPECT_FALSE(window.RzButton6->isEnabled());
 }
 
 TEST_F(ControlCenterTest, DeletingTheLastRowsSelectsTheNewLastAndDeletingAllLeavesNoSelection)

@@ -1,8 +1,12 @@
 #include "control_center_fixture.h"
 
 #include "control_center/navigation_entry.h"
+#include "look/flat_button.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -134,6 +138,14 @@ TEST_F(ControlCenterTest, TheStartFormLoadsFadesAndShowsTheMainWindow)
     EXPECT_TRUE(form().isVisible());
 }
 
+TEST_F(ControlCenterTest, TheStartFormCannotBeClosedWhileItLoads)
+{
+    TStartForm& start = create();
+    start.show();
+    EXPECT_FALSE(start.close());
+    EXPECT_TRUE(start.isVisible());
+}
+
 TEST_F(ControlCenterTest, TheUpdatersLeftoverIsDeletedAtStart)
 {
     writeFile(QStringLiteral("/tmp_DLK_Update.exe"), {QStringLiteral("x")});
@@ -178,6 +190,21 @@ TEST_F(ControlCenterTest, NavigationShowsThePageOfTheEntryAndMarksTheEntry)
         EXPECT_EQ(entries[i]->textColor(), QColor(Qt::blue));
     }
     EXPECT_EQ(window.NavigationEvents->textColor(), QColor(0, 0, 0x80));  // navy when not current
+
+    // The mouse over an entry turns it blue; leaving it, it is navy again unless it is current.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(window.NavigationEvents, &enter);
+    EXPECT_EQ(window.NavigationEvents->textColor(), QColor(Qt::blue));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.NavigationEvents, &leave);
+    EXPECT_EQ(window.NavigationEvents->textColor(), QColor(0, 0, 0x80));
+
+    // So do the flat buttons of the pages, which then take their own colour back.
+    const QColor own = window.RzButton1->textColor();
+    QApplication::sendEvent(window.RzButton1, &enter);
+    EXPECT_EQ(window.RzButton1->textColor(), QColor(Qt::blue));
+    QApplication::sendEvent(window.RzButton1, &leave);
+    EXPECT_EQ(window.RzButton1->textColor(), own);
 }
 
 TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)
@@ -206,4 +233,48 @@ TEST_F(ControlCenterTest, TheGroupTabsAreOnScreenAboveTheEvents)
     EXPECT_GT(window.RzTabControl1->height(), 10) << window.RzTabControl1->sizeHint().height();
     EXPECT_GT(window.RzTabControl1->tabRect(1).width(), 10);
     EXPECT_LT(window.RzTabControl1->geometry().bottom(), window.RzListView1->geometry().top() + 1);
+}
+
+TEST_F(ControlCenterTest, EveryControlOfTheMainWindowHasANameAndAPressAction)
+{
+    writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|2|"), QStringLiteral("05.03.1980|1|0|Иван||||")});
+    TForm1& window = open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Disabled buttons offer no action: a row of each list is selected, the update button is
+    // enabled by a newer version only.
+    window.RzListView1->selectPosition(0);
+    window.RzListView2->selectPosition(0);
+    window.UpdateButton->setEnabled(true);
+    const QList<QWidget*> pressable = {window.NavigationEvents, window.NavigationGroups, window.NavigationReminder,
+                                       window.NavigationSms,    window.NavigationAbout,  window.RzButton1,
+                                       window.RzButton2,        window.RzButton3,        window.RzButton4,
+                                       window.RzButton5,        window.RzButton6,        window.UpdateButton,
+                                       window.SupportButton};
+    for (QWidget* widget : pressable) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+        ASSERT_NE(accessible->actionInterface(), nullptr) << widget->objectName().toStdString();
+        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << widget->objectName().toStdString();
+        EXPECT_NE(widget->focusPolicy() & Qt::TabFocus, 0) << widget->objectName().toStdString();
+    }
+    // The group tab is a page tab named after its group, pressable too.
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(window.RzTabControl1);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->childCount(), 1);
+    QAccessibleInterface* tab = tabs->child(0);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("Дни рождения"));
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    EXPECT_TRUE(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // The events list is a table of named cells.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.RzListView1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("События"));
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Иван"));
 }

@@ -274,6 +274,7 @@ private:
     void connectTimers();
     void updatePageButtons();
     void startVersionCheck();
+    void showLatestVersion(const QString& latest);
     void fillEventsList();
     bool hasEventsOfDeletedGroups() const;
     void restoreFromTray();
