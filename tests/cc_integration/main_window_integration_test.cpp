@@ -10,6 +10,7 @@
 #include "service/account_state.h"
 
 #include <QComboBox>
+#include <QProcess>
 
 #include <functional>
 #include <QSignalSpy>
@@ -143,6 +144,33 @@ TEST_F(MainWindowIntegrationTest, HandlersKeepWorkingWhenThePollsEndInsideTheirB
     }
     EXPECT_EQ(opener.urls.size(), 1);
     EXPECT_FALSE(AutostartEntry(QStringLiteral("DLK_Notifer")).installed());
+}
+
+}  // namespace
+}  // namespace datelark::test
+
+namespace datelark::test {
+namespace {
+
+TEST(ControlCenterProgramTest, RecordsItsInstallationFolderAtStart)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DATELARK_STAGE_DIR "/DLK_CC"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString registry = config.filePath(QStringLiteral("Lumaris/registry.ini"));
+    const bool written = eventually([&] { return QFile::exists(registry); }, 20000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(registry))
+                    .contains(QStringLiteral("[Software\\Lumaris\\DLK]\n@=\"" DATELARK_STAGE_DIR "\"")));
 }
 
 }  // namespace
