@@ -10,6 +10,7 @@
 #include "made_workbook.h"
 #include "modal_driver.h"
 #include "temporary_installation.h"
+#include "test_events.h"
 #include "test_support.h"
 
 #include <QAccessible>
@@ -60,15 +61,6 @@ public:
     int refreshed = 0;
 };
 
-TReminderEventPtr event(const QString& date, const QString& description)
-{
-    auto e = std::make_shared<TReminderEvent>();
-    e->EventDate = date;
-    e->EventDateNum = e->DateConv();
-    e->EventDescription = description;
-    e->EventGroup = QStringLiteral("1");
-    return e;
-}
 
 void addGroup(const QString& id, const QString& name, int image)
 {
@@ -208,7 +200,7 @@ TEST_F(FormsTest, ReadyNeedsTheDateAndTheEventColumns)
 
 TEST_F(FormsTest, ReadyReadsTheRowsIntoTheChosenGroupAndReports)
 {
-    Events.EventsList.push_back(event(QStringLiteral("01.01.2000"), QStringLiteral("Было")));
+    Events.EventsList.push_back(test::makeEvent(QStringLiteral("01.01.2000"), QStringLiteral("Было")));
     TExcelImportForm form(host);
     ExcelDoc->Load(workbook);
     form.show();
@@ -282,7 +274,7 @@ TEST_F(FormsTest, ImportCommandRunsTheDialogModallyWhileTimersFire)
     QObject::connect(&refresh, &QTimer::timeout, [&] {
         // A refresh of the main window's lists while the dialog is open.
         ++timerRuns;
-        Events.EventsList.push_back(event(QStringLiteral("05.05.2005"), QStringLiteral("Во время диалога %1").arg(timerRuns)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("05.05.2005"), QStringLiteral("Во время диалога %1").arg(timerRuns)));
     });
     refresh.start(5);
     bool dialogSeen = false;
@@ -349,7 +341,7 @@ TEST_F(FormsTest, ExportCommand)
     EXPECT_TRUE(FileDialogSeam::calls().isEmpty());
 
     for (int i = 0; i < 10; ++i)
-        Events.EventsList.push_back(event(QStringLiteral("%1.02.1990").arg(i + 10), QStringLiteral("Событие %1").arg(i)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("%1.02.1990").arg(i + 10), QStringLiteral("Событие %1").arg(i)));
     MessageBoxSeam::answerAlways(1);
     const QString chosen = dir.filePath(QStringLiteral("list"));
     FileDialogSeam::answerAlways(chosen);
@@ -377,7 +369,7 @@ TEST_F(FormsTest, ExportCommand)
 TEST_F(FormsTest, ExportSurvivesARefreshInsideTheOverwriteQuestion)
 {
     for (int i = 0; i < 5; ++i)
-        Events.EventsList.push_back(event(QStringLiteral("10.02.1990"), QStringLiteral("Событие %1").arg(i)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("10.02.1990"), QStringLiteral("Событие %1").arg(i)));
     const QString file = dir.filePath(QStringLiteral("refresh.xlsx"));
     FileDialogSeam::answerAlways(file);
     MessageBoxSeam::reset();
@@ -403,7 +395,7 @@ TEST_F(FormsTest, VCardAndMindletCommands)
     vCardExportCommand(host);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("1|0|255=Список событий пуст")});
 
-    Events.EventsList.push_back(event(QStringLiteral("10.02.1990"), QStringLiteral("Иван")));
+    Events.EventsList.push_back(test::makeEvent(QStringLiteral("10.02.1990"), QStringLiteral("Иван")));
     const QString chosen = dir.filePath(QStringLiteral("cards.VCF"));
     FileDialogSeam::answerAlways(chosen);
     vCardExportCommand(host);
