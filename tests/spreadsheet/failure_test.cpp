@@ -2,7 +2,7 @@
 
 #include "made_workbook.h"
 #include "test_support.h"
-#include "zip_archive.h"
+#include "package_parts.h"
 
 #include "spreadsheet/spreadsheet.h"
 
@@ -33,22 +33,9 @@ protected:
         ASSERT_TRUE(made.close());
     }
 
-    // The same package with one part replaced.
-    QByteArray withPart(const QByteArray& name, const QByteArray& content)
+    QByteArray withPart(const QByteArray& name, const QByteArray& content) const
     {
-        const QByteArray bytes = readBytes(workbookPath);
-        ZipReader zip;
-        QString reason;
-        EXPECT_TRUE(zip.open(bytes, &reason));
-        ZipWriter writer;
-        const auto names = zip.names();
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name)
-                writer.add(name, content);
-            else
-                writer.copy(names[i], zip, (long long)i);
-        }
-        return writer.finish(&reason).value_or(QByteArray());
+        return datelark::test::packageWithPart(workbookPath, name, content);
     }
 
     // Only the given file names are in the folder: no temporary files left behind.

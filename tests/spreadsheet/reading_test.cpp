@@ -2,6 +2,7 @@
 // arrives as the text Excel shows on a Russian system.
 
 #include "made_workbook.h"
+#include "package_parts.h"
 #include "test_support.h"
 
 #include "spreadsheet/spreadsheet.h"
@@ -116,6 +117,71 @@ TEST_P(ReadingTest, EveryKindOfValueReadsAsExcelShowsIt)
     EXPECT_EQ(second->range("B3").cells(1, 1).value(), QStringLiteral("42"));
     EXPECT_EQ(second->lastRow(), 3);
     EXPECT_EQ(second->lastColumn(), 2);
+}
+
+// Cells as other writers store them, put into a package by hand.
+TEST_F(ReadingTest, CellsOfOtherWritersReadAsExcelShowsThem)
+{
+    const QString source = dir.filePath("made.xlsx");
+    {
+        MadeWorkbook made(source);
+        made.addSheet("Лист1");
+        made.addSheet("Лист2");
+        ASSERT_TRUE(made.close());
+    }
+    auto parts = datelark::test::packageParts(source);
+    QByteArray workbook = parts.at("xl/workbook.xml");
+    // A 1904 workbook, with a chart sheet between the worksheets.
+    workbook.replace("<workbookPr", "<workbookPr date1904=\"1\"");
+    workbook.replace("<sheet name=\"Лист2\"", "<sheet name=\"Диаграмма\" sheetId=\"9\" r:id=\"rId98\"/><sheet name=\"Лист2\"");
+    QByteArray rels = parts.at("xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>", "<Relationship Id=\"rId98\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                                     "2006/relationships/chartsheet\" Target=\"chartsheets/sheet1.xml\"/></Relationships>");
+    const QByteArray sheet =
+        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+        "<x:row><x:c t=\"d\"><x:v>2024-03-05T00:00:00</x:v></x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c>"
+        "<x:c t=\"b\"><x:v>1</x:v></x:c></x:row>"
+        "<x:row><x:c t=\"inlineStr\"><x:is><x:r><x:t>Пере</x:t></x:r><x:r><x:t xml:space=\"preserve\">нос </x:t></x:r>"
+        "<x:rPh sb=\"0\" eb=\"1\"><x:t>фонетика</x:t></x:rPh></x:is></x:c>"
+        "<x:c t=\"inlineStr\"><x:is><x:t>строка_x000D_\nдругая</x:t></x:is></x:c><x:c s=\"1\"><x:v> 12 </x:v></x:c></x:row>"
+        "<x:row r=\"5\"><x:c r=\"D5\"><x:v>31443</x:v></x:c><x:c r=\"B5\" t=\"str\"><x:f>A1</x:f><x:v>формула</x:v></x:c></x:row>"
+        "</x:sheetData></x:worksheet>";
+    const QString path = dir.filePath("other.xlsx");
+    datelark::test::writeBytes(path, datelark::test::packageWithParts(source, {
+        {"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels}, {"xl/worksheets/sheet1.xml", sheet}}));
+
+    Application excel;
+    Workbook* book = excel.workbooks().open(path, 0, true);
+    ASSERT_NE(book, nullptr) << excel.lastError().reason.toStdString();
+    ASSERT_EQ(book->worksheets().count(), 2);
+    EXPECT_EQ(book->worksheets().item(2)->name(), "Лист2");
+    Worksheet* first = book->worksheets().item(1);
+    EXPECT_EQ(first->cells(1, 1).value(), "05.03.2024");
+    EXPECT_EQ(first->cells(1, 2).value(), "#N/A");
+    EXPECT_EQ(first->cells(1, 3).value(), "ИСТИНА");
+    EXPECT_EQ(first->cells(2, 1).value(), "Перенос ");
+    EXPECT_EQ(first->cells(2, 2).value(), "строка\r\nдругая");
+    EXPECT_EQ(first->cells(2, 3).value(), "12");
+    EXPECT_EQ(first->cells(5, 2).value(), "формула");
+    EXPECT_EQ(first->cells(5, 4).value(), "31443");  // no date format: a number
+    EXPECT_EQ(first->lastRow(), 5);
+}
+
+TEST_F(ReadingTest, DatesOfA1904WorkbookCountFromItsOwnEpoch)
+{
+    const QString source = dir.filePath("made.xlsx");
+    {
+        MadeWorkbook made(source);
+        made.number(made.addSheet("Лист1"), 1, 1, 31443, made.numberFormat("dd.mm.yyyy"));
+        ASSERT_TRUE(made.close());
+    }
+    QByteArray workbook = datelark::test::packageParts(source).at("xl/workbook.xml");
+    workbook.replace("<workbookPr", "<workbookPr date1904=\"1\"");
+    const QString path = dir.filePath("1904.xlsx");
+    datelark::test::writeBytes(path, datelark::test::packageWithPart(source, "xl/workbook.xml", workbook));
+    Application excel;
+    ASSERT_NE(excel.workbooks().open(path), nullptr);
+    EXPECT_EQ(excel.activeWorkbook()->worksheets().item(1)->cells(1, 1).value(), "01.02.1990");
 }
 
 TEST_F(ReadingTest, RangesCountFromTheirTopLeftCellAndReachBeyondTheirSize)

@@ -3,7 +3,7 @@
 
 #include "made_workbook.h"
 #include "test_support.h"
-#include "zip_archive.h"
+#include "package_parts.h"
 
 #include "spreadsheet/spreadsheet.h"
 
@@ -17,23 +17,10 @@
 
 using namespace datelark::spreadsheet;
 using datelark::test::MadeWorkbook;
+using datelark::test::packageParts;
 using datelark::test::readBytes;
 
 namespace {
-
-// Every entry of a package by name.
-std::map<QByteArray, QByteArray> packageParts(const QString& path)
-{
-    const QByteArray bytes = readBytes(path);
-    ZipReader zip;
-    QString reason;
-    std::map<QByteArray, QByteArray> parts;
-    if (!zip.open(bytes, &reason))
-        return parts;
-    for (const QByteArray& name : zip.names())
-        parts[name] = zip.read(name).value_or(QByteArray());
-    return parts;
-}
 
 void writeRows(Worksheet* sheet, const std::vector<std::array<QString, 4>>& rows)
 {
@@ -250,6 +237,12 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
          {{"A1", "до"}, {"A3", "после"}},
          {{"A1", "до"}, {"A2", "5"}, {"A3", "после"}},
          {"<!-- <row r=\"9\"> -->", "<row r=\"2\" note=\"a>b\"><c r=\"A2\"><v>5</v></c></row>"}},
+        {"byte-order mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet " + ns
+             + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>было</t></is></c></row></sheetData></worksheet>",
+         {{"B1", "стало"}},
+         {{"A1", "было"}, {"B1", "стало"}},
+         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet"}},
         {"shared formula whose first cell is replaced",
          "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A2\" si=\"0\">B1*2</f>"
          "<v>2</v></c></row><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData></worksheet>",
@@ -264,20 +257,8 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
             made.addSheet("Лист1");
             ASSERT_TRUE(made.close());
         }
-        const QByteArray bytes = readBytes(source);
-        ZipReader zip;
-        QString reason;
-        ASSERT_TRUE(zip.open(bytes, &reason));
-        ZipWriter writer;
-        const auto names = zip.names();
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == "xl/worksheets/sheet1.xml")
-                writer.add(names[i], c.sheet);
-            else
-                writer.copy(names[i], zip, (long long)i);
-        }
         const QString path = dir.filePath("other.xlsx");
-        datelark::test::writeBytes(path, writer.finish(&reason).value_or(QByteArray()));
+        datelark::test::writeBytes(path, datelark::test::packageWithPart(source, "xl/worksheets/sheet1.xml", c.sheet));
 
         Workbook* book = excel.workbooks().open(path);
         ASSERT_NE(book, nullptr) << c.what;
@@ -296,6 +277,76 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
             EXPECT_TRUE(xml.contains(piece)) << c.what << ": " << piece.constData() << " in " << xml.constData();
         EXPECT_FALSE(xml.contains("<f")) << c.what;
     }
+}
+
+TEST_F(WritingTest, ReplacingAFormulaDropsTheCalculationChain)
+{
+    const QString source = dir.filePath("made.xlsx");
+    {
+        MadeWorkbook made(source);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        worksheet_write_formula_num(sheet, 0, 0, "=B1*2", nullptr, 4);
+        worksheet_write_formula_num(sheet, 1, 0, "=B1*3", nullptr, 6);
+        made.number(sheet, 1, 2, 2);
+        ASSERT_TRUE(made.close());
+    }
+    auto parts = packageParts(source);
+    QByteArray types = parts.at("[Content_Types].xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    QByteArray rels = parts.at("xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>", "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                                     "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+                                     "</Relationships>");
+    const QString path = dir.filePath("chain.xlsx");
+    datelark::test::writeBytes(path, datelark::test::packageWithParts(source, {
+        {"[Content_Types].xml", types},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<c r=\"A1\" i=\"1\"/><c r=\"A2\"/></calcChain>"},
+    }));
+
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->worksheets().item(1)->cells(1, 1).setValue("текст"));
+    ASSERT_TRUE(book->save()) << excel.lastError().reason.toStdString();
+    excel.quit();
+
+    const auto after = packageParts(path);
+    EXPECT_EQ(after.count("xl/calcChain.xml"), 0u);
+    EXPECT_FALSE(after.at("[Content_Types].xml").contains("calcChain"));
+    EXPECT_FALSE(after.at("xl/_rels/workbook.xml.rels").contains("calcChain"));
+    EXPECT_TRUE(after.at("xl/_rels/workbook.xml.rels").contains("worksheets/sheet1.xml"));
+    EXPECT_TRUE(after.at("xl/worksheets/sheet1.xml").contains("<f>B1*3</f>"));
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "текст");
+    EXPECT_EQ(text(excel, path, 1, 2, 1), "6");
+}
+
+TEST_F(WritingTest, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
+{
+    const QString path = dir.filePath("mixed.xlsx");
+    {
+        MadeWorkbook made(path);
+        lxw_worksheet* sheet = made.addSheet("Лист1");
+        made.text(sheet, 1, 1, "старое A1");
+        made.text(sheet, 1, 2, "B1");
+        ASSERT_TRUE(made.close());
+    }
+    Workbook* book = excel.workbooks().open(path);
+    ASSERT_NE(book, nullptr);
+    Worksheet* sheet = book->worksheets().item(1);
+    ASSERT_TRUE(sheet->cells(1, 1).setValue("новое A1"));
+    ASSERT_TRUE(sheet->cells(2, 1).setValue("A2"));
+    Range row = sheet->range("A1:B2");
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.cells(1, 1).value(), "новое A1");
+    EXPECT_EQ(row.cells(1, 2).value(), "B1");
+    EXPECT_EQ(row.cells(2, 1).value(), "A2");
+    ASSERT_TRUE(sheet->cells(2, 2).setValue("B2"));
+    ASSERT_TRUE(book->save());
+    EXPECT_EQ(text(excel, path, 1, 1, 1), "новое A1");
+    EXPECT_EQ(text(excel, path, 1, 2, 2), "B2");
+    EXPECT_EQ(text(excel, path, 1, 1, 2), "B1");
 }
 
 TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)

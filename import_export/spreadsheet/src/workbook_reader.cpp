@@ -21,6 +21,22 @@ Error failure(ErrorKind kind, const QString& reason)
     return {kind, reason};
 }
 
+// A workbook over a source whose worksheets are parsed on first use.
+template <typename Source>
+std::unique_ptr<Workbook> workbookOver(Application& application, FileFormat format, const QString& path,
+                                       bool readOnly, std::shared_ptr<Source> source,
+                                       const std::vector<QString>& names)
+{
+    auto workbook = std::make_unique<Workbook>(application, format, path, readOnly, source);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int index = int(i);
+        Source* from = source.get();
+        workbook->worksheets().append(std::make_unique<Worksheet>(
+            *workbook, index + 1, names[i], [from, index](QString* why) { return from->loadSheet(index, why); }));
+    }
+    return workbook;
+}
+
 } // namespace
 
 std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& path, bool readOnly, Error* error)
@@ -49,15 +65,10 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
             *error = failure(ErrorKind::NotAWorkbook, reason);
             return nullptr;
         }
-        auto workbook = std::make_unique<Workbook>(application, FileFormat::Xlsx, path, readOnly, package);
-        for (size_t i = 0; i < package->sheets().size(); ++i) {
-            const int index = int(i);
-            XlsxPackage* source = package.get();
-            workbook->worksheets().append(std::make_unique<Worksheet>(
-                *workbook, index + 1, package->sheets()[i].name,
-                [source, index](QString* why) { return source->loadSheet(index, why); }));
-        }
-        return workbook;
+        std::vector<QString> names;
+        for (const auto& sheet : package->sheets())
+            names.push_back(sheet.name);
+        return workbookOver(application, FileFormat::Xlsx, path, readOnly, package, names);
     }
     if (bytes.startsWith(kCompoundFileMagic)) {
         bytes.clear();
@@ -66,15 +77,7 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
             *error = failure(ErrorKind::NotAWorkbook, reason);
             return nullptr;
         }
-        auto workbook = std::make_unique<Workbook>(application, FileFormat::Xls, path, readOnly, xls);
-        for (size_t i = 0; i < xls->sheetNames().size(); ++i) {
-            const int index = int(i);
-            XlsFile* source = xls.get();
-            workbook->worksheets().append(std::make_unique<Worksheet>(
-                *workbook, index + 1, xls->sheetNames()[i],
-                [source, index](QString* why) { return source->loadSheet(index, why); }));
-        }
-        return workbook;
+        return workbookOver(application, FileFormat::Xls, path, readOnly, xls, xls->sheetNames());
     }
     *error = failure(ErrorKind::NotAWorkbook, QStringLiteral("файл не является книгой Excel"));
     return nullptr;

@@ -18,7 +18,7 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 bool parseXml(pugi::xml_document& document, QByteArray& content)
 {
     return document.load_buffer_inplace(content.data(), size_t(content.size()), kParseOptions,
-                                        pugi::encoding_utf8);
+                                        pugi::encoding_auto);
 }
 
 struct Relationship {
@@ -318,7 +318,8 @@ std::unique_ptr<SheetData> XlsxPackage::loadSheet(int index, QString* reason)
             } else if (std::strcmp(type, "d") == 0) {
                 if (auto serial = isoDateSerial(text)) {
                     value.kind = CellValue::Kind::Date;
-                    value.number = *serial;
+                    // Serials of a 1904 workbook count from its own first day.
+                    value.number = date1904_ ? *serial - 1462 : *serial;
                 }
             } else if (v && readNumber(text, &value.number)) {
                 const int style = cell.attribute("s").as_int(0);

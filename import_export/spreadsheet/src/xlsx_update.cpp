@@ -25,7 +25,7 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pug
 bool parse(pugi::xml_document& document, const QByteArray& content)
 {
     return document.load_buffer(content.constData(), size_t(content.size()), kParseOptions,
-                                pugi::encoding_utf8);
+                                pugi::encoding_auto);
 }
 
 QByteArray serialize(const pugi::xml_document& document)
@@ -461,9 +461,9 @@ std::optional<QByteArray> detachSharedFormulas(const QByteArray& xml, const std:
     return serialize(document);
 }
 
-// Drops the calculation chain from the workbook's relationships and the content types; asks for a
-// full recalculation on opening.
-void forgetCalculationChain(std::map<QByteArray, QByteArray>& replaced, std::set<QByteArray>& dropped,
+// Asks for a full recalculation on opening, so that formulas that read the written cells show their
+// new values; with a formula gone, drops the calculation chain (Excel rebuilds it).
+void askForRecalculation(std::map<QByteArray, QByteArray>& replaced, std::set<QByteArray>& dropped,
                             const XlsxPackage& package, bool dropChain)
 {
     const ZipReader& zip = package.zip();
@@ -563,7 +563,7 @@ std::optional<QByteArray> updatedPackage(const XlsxPackage& package, const std::
         anyChange = true;
     }
     if (anyChange)
-        forgetCalculationChain(replaced, dropped, package, formulaRemoved);
+        askForRecalculation(replaced, dropped, package, formulaRemoved);
 
     ZipWriter writer;
     const std::vector<QByteArray> names = zip.names();
