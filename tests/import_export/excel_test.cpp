@@ -390,3 +390,32 @@ TEST_F(ExcelTest, UnreadableWorkbookLeavesThePreviewEmpty)
         ExcelConnection.QuitIfStartedHere();
     }
 }
+
+TEST_F(ExcelTest, WorkbooksOfASpreadsheetProgramImportAlike)
+{
+    // The same sheet saved by LibreOffice Calc as .xls (Excel 97) and as .xlsx: a header row, date
+    // cells in two formats, a date with a time, a text that is no date, numbers as phones, a second
+    // sheet.
+    for (const char* name : {"spreadsheet/events.xls", "spreadsheet/events.xlsx"}) {
+        Events.Init();
+        TExcelDoc doc;
+        doc.Load(test::dataFile(QString::fromLatin1(name)));
+        ASSERT_EQ(doc.Tabs.size(), 2u) << name;
+        EXPECT_EQ(doc.Tabs[0]->Name, QStringLiteral("События"));
+        EXPECT_EQ(doc.Tabs[1]->Name, QStringLiteral("Справка"));
+        TExcelUClass holder;
+        QStringList entries;
+        EXPECT_EQ(listNonEmptyColumns(holder, entries), 7) << name;
+        EXPECT_EQ(entries, (QStringList{"1=1", "1=2", "1=3", "1=4", "1=5", "2=1", "2=2"})) << name;
+        const ExcelImportResult result = readExcelRows(Events, holder, {"1", "3", "2", "4"}, entries, 0, 0);
+        EXPECT_EQ(result.skippedUndated, 2) << name;
+        QStringList got;
+        for (const auto& e : Events.EventsList)
+            got.append(e->EventDate + u'|' + e->EventDescription + u'|' + e->Email + u'|' + e->Phone);
+        EXPECT_EQ(got, (QStringList{"01.02.1990|День рождения Анны|anna@example.ru|9031112233",
+                                    "15.03.2024|Годовщина свадьбы||9161234567",
+                                    "31.12.1985|Новый год. праздник||9160000000",
+                                    "29.02.2000|Високосный день||"}))
+            << name;
+    }
+}
