@@ -14,6 +14,7 @@
 #include "test_support.h"
 
 #include <QAccessible>
+#include <QSet>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -435,4 +436,34 @@ TEST(FileFilters, SuiteFiltersAsQtWritesThem)
     EXPECT_EQ(qtFileFilter(QStringLiteral("Excel files |*.xls|Все файлы |*.*")),
               QStringLiteral("Excel files (*.xls *.xlsx);;Все файлы (*)"));
     EXPECT_EQ(qtFileFilter(QStringLiteral("vCard files |*.vcf|Все файлы |*.*")), QStringLiteral("vCard files (*.vcf);;Все файлы (*)"));
+}
+
+TEST_F(FormsTest, EveryControlOfTheImportDialogIsNamedAndReachedByTab)
+{
+    TExcelImportForm form(host);
+    ExcelDoc->Load(workbook);
+    form.show();
+    const QList<QWidget*> controls = {form.RzListView1,  form.RzTabControl1, form.RzComboBox1,      form.RzComboBox2,
+                                      form.RzComboBox3,  form.RzComboBox4,   form.RzNumericEdit1,    form.RzImageComboBox1,
+                                      form.RzButton2,    form.RzButton1};
+    for (QWidget* control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString();
+    }
+    // Tab walks through all of them (Готово once it is enabled).
+    choose(form.RzComboBox1, 1);
+    choose(form.RzComboBox3, 2);
+    QSet<QWidget*> reached;
+    QWidget* current = form.RzListView1;
+    do {
+        if (current->isEnabled() && current->isVisible() && (current->focusPolicy() & Qt::TabFocus))
+            reached.insert(current);
+        current = current->nextInFocusChain();
+    } while (current != form.RzListView1);
+    for (QWidget* control : controls)
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.RzButton1)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }
