@@ -26,7 +26,9 @@ int main(int argc, char** argv)
     TForm1 mainWindow;
     TStartForm startForm(mainWindow);
     TMsgBoxForm::createShared(&mainWindow);
-    QObject::connect(&mainWindow, &TForm1::closed, &app, &QApplication::quit);
+    // Ends the loop at once: quit() would first ask every window to close, and the start form
+    // refuses while it is up.
+    QObject::connect(&mainWindow, &TForm1::closed, &app, [] { QCoreApplication::exit(0); });
 
     // For the benchmark only: report the loading time, close (both files written) and leave.
     if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {

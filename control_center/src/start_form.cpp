@@ -10,6 +10,7 @@
 #include "service/account_state.h"
 #include "settings/install_paths.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,6 +138,11 @@ bool TStartForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         FormActivate();
     return handled;
+}
+
+void TStartForm::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 void TStartForm::FormActivate()

@@ -3,7 +3,9 @@
 #include "control_center/navigation_entry.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -135,6 +137,14 @@ TEST_F(ControlCenterTest, TheStartFormLoadsFadesAndShowsTheMainWindow)
     EXPECT_TRUE(form().isVisible());
 }
 
+TEST_F(ControlCenterTest, TheStartFormCannotBeClosedWhileItLoads)
+{
+    TStartForm& start = create();
+    start.show();
+    EXPECT_FALSE(start.close());
+    EXPECT_TRUE(start.isVisible());
+}
+
 TEST_F(ControlCenterTest, TheUpdatersLeftoverIsDeletedAtStart)
 {
     writeFile(QStringLiteral("/tmp_DLK_Update.exe"), {QStringLiteral("x")});
@@ -179,6 +189,14 @@ TEST_F(ControlCenterTest, NavigationShowsThePageOfTheEntryAndMarksTheEntry)
         EXPECT_EQ(entries[i]->textColor(), QColor(Qt::blue));
     }
     EXPECT_EQ(window.NavigationEvents->textColor(), QColor(0, 0, 0x80));  // navy when not current
+
+    // The mouse over an entry turns it blue; leaving it, it is navy again unless it is current.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(window.NavigationEvents, &enter);
+    EXPECT_EQ(window.NavigationEvents->textColor(), QColor(Qt::blue));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.NavigationEvents, &leave);
+    EXPECT_EQ(window.NavigationEvents->textColor(), QColor(0, 0, 0x80));
 }
 
 TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)

@@ -52,6 +52,9 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // The start form goes away by its fade only: closing it early would leave the program running
+    // without a window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildForm();
