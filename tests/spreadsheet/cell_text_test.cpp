@@ -9,7 +9,7 @@
 
 using namespace datelark::spreadsheet;
 
-TEST(CellText, NumbersInTheirShortestFormWithADecimalComma)
+TEST(SpreadsheetCellText, NumbersInTheirShortestFormWithADecimalComma)
 {
     const struct {
         double value;
@@ -33,7 +33,7 @@ TEST(CellText, NumbersInTheirShortestFormWithADecimalComma)
         EXPECT_EQ(numberText(c.value), QString::fromUtf8(c.shown)) << c.value;
 }
 
-TEST(CellText, DatesAsTheRussianShortDate)
+TEST(SpreadsheetCellText, DatesAsTheRussianShortDate)
 {
     const struct {
         double serial;
@@ -64,7 +64,7 @@ TEST(CellText, DatesAsTheRussianShortDate)
     EXPECT_FALSE(dateText(std::nan(""), false).has_value());
 }
 
-TEST(CellText, DateFormatsFromTheirCodes)
+TEST(SpreadsheetCellText, DateFormatsFromTheirCodes)
 {
     const struct {
         const char* code;
@@ -99,7 +99,7 @@ TEST(CellText, DateFormatsFromTheirCodes)
         EXPECT_FALSE(isBuiltInDateFormat(id)) << id;
 }
 
-TEST(CellText, CellReferencesAndColumnNames)
+TEST(SpreadsheetCellText, CellReferencesAndColumnNames)
 {
     const struct {
         const char* text;
@@ -121,7 +121,7 @@ TEST(CellText, CellReferencesAndColumnNames)
     EXPECT_EQ(columnName(16384), "XFD");
 }
 
-TEST(CellText, OoxmlEscapesRoundTrip)
+TEST(SpreadsheetCellText, OoxmlEscapesRoundTrip)
 {
     EXPECT_EQ(decodeOoxmlEscapes("a_x000D_b"), QStringLiteral("a\rb"));
     EXPECT_EQ(decodeOoxmlEscapes("_x005F_x0041_"), QStringLiteral("_x0041_"));

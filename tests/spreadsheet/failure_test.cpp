@@ -21,7 +21,7 @@ using datelark::test::writeBytes;
 
 namespace {
 
-class FailureTest : public ::testing::Test {
+class SpreadsheetFailure : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
     Application excel;
 };
 
-TEST_F(FailureTest, FilesThatAreNoWorkbooksAreRefusedWhenOpened)
+TEST_F(SpreadsheetFailure, FilesThatAreNoWorkbooksAreRefusedWhenOpened)
 {
     const QByteArray real = readBytes(workbookPath);
     const struct {
@@ -83,7 +83,7 @@ TEST_F(FailureTest, FilesThatAreNoWorkbooksAreRefusedWhenOpened)
     EXPECT_TRUE(excel.lastError().ok());
 }
 
-TEST_F(FailureTest, ADamagedWorksheetFailsItsReadsOnly)
+TEST_F(SpreadsheetFailure, ADamagedWorksheetFailsItsReadsOnly)
 {
     const QString path = dir.filePath("damaged.xlsx");
     writeBytes(path, withPart("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c"));
@@ -108,7 +108,7 @@ TEST_F(FailureTest, ADamagedWorksheetFailsItsReadsOnly)
     EXPECT_EQ(readBytes(path), original);
 }
 
-TEST_F(FailureTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy)
+TEST_F(SpreadsheetFailure, AFailedSaveLeavesTheOldFileWholeAndSaysWhy)
 {
     const QByteArray original = readBytes(workbookPath);
     const QString plainFile = dir.filePath("plain.txt");
@@ -146,7 +146,7 @@ TEST_F(FailureTest, AFailedSaveLeavesTheOldFileWholeAndSaysWhy)
     EXPECT_TRUE(excel.workbooks().open(dir.filePath("нет такой папки/out.xlsx")) == nullptr);
 }
 
-TEST_F(FailureTest, AnUnwritableFolderLeavesTheWorkbookWhole)
+TEST_F(SpreadsheetFailure, AnUnwritableFolderLeavesTheWorkbookWhole)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind root";
@@ -168,7 +168,7 @@ TEST_F(FailureTest, AnUnwritableFolderLeavesTheWorkbookWhole)
     EXPECT_EQ(filesIn(folder), QStringList {"book.xlsx"});
 }
 
-TEST_F(FailureTest, ALegacyWorkbookIsReadButNeverWritten)
+TEST_F(SpreadsheetFailure, ALegacyWorkbookIsReadButNeverWritten)
 {
     const QString path = dir.filePath("old.xls");
     ASSERT_TRUE(QFile::copy(datelark::test::dataFile("spreadsheet/events.xls"), path));

@@ -21,12 +21,12 @@ const QStringList kEventRows[] = {
     {"29.02.2000 18:30:00", "Високосный день", "", "", "-3"},
 };
 
-class FixtureTest : public ::testing::TestWithParam<const char*> {};
+class SpreadsheetFixture : public ::testing::TestWithParam<const char*> {};
 
-INSTANTIATE_TEST_SUITE_P(MadeByCalc, FixtureTest, ::testing::Values("events.xls", "events.xlsx"),
+INSTANTIATE_TEST_SUITE_P(MadeByCalc, SpreadsheetFixture, ::testing::Values("events.xls", "events.xlsx"),
                          [](const auto& info) { return std::string(info.param).substr(7); });
 
-TEST_P(FixtureTest, SheetsAndCellsReadAsExcelShowsThem)
+TEST_P(SpreadsheetFixture, SheetsAndCellsReadAsExcelShowsThem)
 {
     Application excel;
     excel.setDisplayAlerts(false);
@@ -56,7 +56,7 @@ TEST_P(FixtureTest, SheetsAndCellsReadAsExcelShowsThem)
     EXPECT_EQ(second->cells(3, 1).value(), "10.10.2010");
 }
 
-TEST(FixtureUpdate, ACalcWorkbookIsUpdatedInPlaceAndKeepsItsOtherCells)
+TEST(SpreadsheetFixtureUpdate, ACalcWorkbookIsUpdatedInPlaceAndKeepsItsOtherCells)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("events.xlsx");

@@ -57,7 +57,7 @@ QStringList calcCsv(const QString& soffice, const QString& workbook, const QStri
     return QString::fromUtf8(csv.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
 }
 
-class LibreOfficeTest : public ::testing::Test {
+class SpreadsheetLibreOffice : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
     Application excel;
 };
 
-TEST_F(LibreOfficeTest, OpensANewWorkbookWrittenUnderAnXlsName)
+TEST_F(SpreadsheetLibreOffice, OpensANewWorkbookWrittenUnderAnXlsName)
 {
     const QString path = dir.filePath("export.xls");
     Workbook* book = excel.workbooks().add();
@@ -90,7 +90,7 @@ TEST_F(LibreOfficeTest, OpensANewWorkbookWrittenUnderAnXlsName)
         EXPECT_EQ(csvFields(csv[row]), rows[row]);
 }
 
-TEST_F(LibreOfficeTest, OpensAnUpdatedWorkbookWithItsOtherCells)
+TEST_F(SpreadsheetLibreOffice, OpensAnUpdatedWorkbookWithItsOtherCells)
 {
     const QString path = dir.filePath("events.xlsx");
     ASSERT_TRUE(QFile::copy(datelark::test::dataFile("spreadsheet/events.xlsx"), path));

@@ -70,16 +70,16 @@ std::vector<ValueCase> valueCases()
     };
 }
 
-class ReadingTest : public ::testing::TestWithParam<bool> {
+class SpreadsheetReading : public ::testing::TestWithParam<bool> {
 protected:
     QTemporaryDir dir;
 };
 
 // Shared strings (false) and inline strings (true, libxlsxwriter's constant-memory mode).
-INSTANTIATE_TEST_SUITE_P(StringStorage, ReadingTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(StringStorage, SpreadsheetReading, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InlineStrings" : "SharedStrings"; });
 
-TEST_P(ReadingTest, EveryKindOfValueReadsAsExcelShowsIt)
+TEST_P(SpreadsheetReading, EveryKindOfValueReadsAsExcelShowsIt)
 {
     const QString path = dir.filePath("values.xlsx");
     const auto cases = valueCases();
@@ -120,7 +120,7 @@ TEST_P(ReadingTest, EveryKindOfValueReadsAsExcelShowsIt)
 }
 
 // Cells as other writers store them, put into a package by hand.
-TEST_F(ReadingTest, CellsOfOtherWritersReadAsExcelShowsThem)
+TEST_F(SpreadsheetReading, CellsOfOtherWritersReadAsExcelShowsThem)
 {
     const QString source = dir.filePath("made.xlsx");
     {
@@ -167,7 +167,7 @@ TEST_F(ReadingTest, CellsOfOtherWritersReadAsExcelShowsThem)
     EXPECT_EQ(first->lastRow(), 5);
 }
 
-TEST_F(ReadingTest, DatesOfA1904WorkbookCountFromItsOwnEpoch)
+TEST_F(SpreadsheetReading, DatesOfA1904WorkbookCountFromItsOwnEpoch)
 {
     const QString source = dir.filePath("made.xlsx");
     {
@@ -184,7 +184,7 @@ TEST_F(ReadingTest, DatesOfA1904WorkbookCountFromItsOwnEpoch)
     EXPECT_EQ(excel.activeWorkbook()->worksheets().item(1)->cells(1, 1).value(), "01.02.1990");
 }
 
-TEST_F(ReadingTest, RangesCountFromTheirTopLeftCellAndReachBeyondTheirSize)
+TEST_F(SpreadsheetReading, RangesCountFromTheirTopLeftCellAndReachBeyondTheirSize)
 {
     const QString path = dir.filePath("grid.xlsx");
     {
@@ -228,7 +228,7 @@ TEST_F(ReadingTest, RangesCountFromTheirTopLeftCellAndReachBeyondTheirSize)
     EXPECT_EQ(sheet->cells(12, 12).value(), QStringLiteral("R12C12"));
 }
 
-TEST_F(ReadingTest, ContentDecidesNotTheName)
+TEST_F(SpreadsheetReading, ContentDecidesNotTheName)
 {
     const QString path = dir.filePath("export.xls");  // .xlsx content under an .xls name
     {
@@ -243,7 +243,7 @@ TEST_F(ReadingTest, ContentDecidesNotTheName)
     EXPECT_EQ(book->worksheets().item(1)->cells(1, 1).value(), QStringLiteral("внутри xlsx"));
 }
 
-TEST_F(ReadingTest, WorkbooksOpenAddCountCloseAndQuit)
+TEST_F(SpreadsheetReading, WorkbooksOpenAddCountCloseAndQuit)
 {
     const QString path = dir.filePath("one.xlsx");
     {

@@ -46,13 +46,13 @@ const std::vector<std::array<QString, 4>> kEvents = {
     {"31.12.2026", "Новый год", "", ""},
 };
 
-class WritingTest : public ::testing::Test {
+class SpreadsheetWriting : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Application excel;
 };
 
-TEST_F(WritingTest, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
+TEST_F(SpreadsheetWriting, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
 {
     const QString path = dir.filePath("События.xls");
     Workbook* book = excel.workbooks().add();
@@ -76,7 +76,7 @@ TEST_F(WritingTest, NewWorkbookIsXlsxUnderExactlyTheNameGiven)
     }
 }
 
-TEST_F(WritingTest, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefused)
+TEST_F(SpreadsheetWriting, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefused)
 {
     Workbook* book = excel.workbooks().add();
     EXPECT_FALSE(book->save());
@@ -91,7 +91,7 @@ TEST_F(WritingTest, SavingANewWorkbookAgainRewritesItAndSaveWithoutANameIsRefuse
     EXPECT_EQ(text(excel, path, 1, 2, 1), "второе");
 }
 
-TEST_F(WritingTest, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
+TEST_F(SpreadsheetWriting, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
 {
     const QString path = dir.filePath("owner.xlsx");
     {
@@ -157,7 +157,7 @@ TEST_F(WritingTest, ExistingWorkbookKeepsOtherSheetsCellsAndStyles)
     EXPECT_TRUE(after.at("xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
 }
 
-TEST_F(WritingTest, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWrittenCellsGo)
+TEST_F(SpreadsheetWriting, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWrittenCellsGo)
 {
     const QString path = dir.filePath("sparse.xlsx");
     {
@@ -203,7 +203,7 @@ TEST_F(WritingTest, RowsAreInsertedInOrderAroundExistingOnesAndFormulasInWritten
 }
 
 // Sheets as other writers produce them, put into a package by hand.
-TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
+TEST_F(SpreadsheetWriting, SheetsOfOtherWritersAreUpdatedFaithfully)
 {
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const struct {
@@ -279,7 +279,7 @@ TEST_F(WritingTest, SheetsOfOtherWritersAreUpdatedFaithfully)
     }
 }
 
-TEST_F(WritingTest, ReplacingAFormulaDropsTheCalculationChain)
+TEST_F(SpreadsheetWriting, ReplacingAFormulaDropsTheCalculationChain)
 {
     const QString source = dir.filePath("made.xlsx");
     {
@@ -322,7 +322,7 @@ TEST_F(WritingTest, ReplacingAFormulaDropsTheCalculationChain)
     EXPECT_EQ(text(excel, path, 1, 2, 1), "6");
 }
 
-TEST_F(WritingTest, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
+TEST_F(SpreadsheetWriting, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
 {
     const QString path = dir.filePath("mixed.xlsx");
     {
@@ -349,7 +349,7 @@ TEST_F(WritingTest, CellsWrittenBeforeTheSheetIsReadShowWithItsOtherCells)
     EXPECT_EQ(text(excel, path, 1, 1, 2), "B1");
 }
 
-TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
+TEST_F(SpreadsheetWriting, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
 {
     const QString path = dir.filePath("odd.xlsx");
     {
@@ -373,7 +373,7 @@ TEST_F(WritingTest, TextsThatXmlCannotHoldAsTheyAreSurviveARoundTrip)
     }
 }
 
-TEST_F(WritingTest, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
+TEST_F(SpreadsheetWriting, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
 {
     const QString path = dir.filePath("source.xlsx");
     {
@@ -398,7 +398,7 @@ TEST_F(WritingTest, SaveAsOfAnOpenedWorkbookWritesTheUpdatedPackageElsewhere)
     EXPECT_EQ(text(excel, copy, 2, 1, 1), "второй");
 }
 
-TEST_F(WritingTest, CellsOutsideTheSheetAndOverlongTextsAreRefused)
+TEST_F(SpreadsheetWriting, CellsOutsideTheSheetAndOverlongTextsAreRefused)
 {
     Worksheet* sheet = excel.workbooks().add()->worksheets().item(1);
     EXPECT_FALSE(sheet->cells(0, 1).setValue("x"));

@@ -15,6 +15,7 @@ namespace {
 
 const QByteArray kZipMagic("PK\x03\x04", 4);
 const QByteArray kCompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr qint64 kMaxWorkbookSize = qint64(1) << 30;
 
 Error failure(ErrorKind kind, const QString& reason)
 {
@@ -47,11 +48,19 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
         return nullptr;
     }
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = failure(ErrorKind::Unreadable, QStringLiteral("файл «%1» не читается").arg(path));
         return nullptr;
     }
-    QByteArray bytes = file.readAll();
+    // Workbooks are read whole into memory; a file far past any sheet Excel can hold is refused.
+    if (info.size() > kMaxWorkbookSize) {
+        *error = failure(ErrorKind::NotAWorkbook, QStringLiteral("файл «%1» слишком велик для книги Excel").arg(path));
+        return nullptr;
+    }
+    const QByteArray magic = file.peek(8);
+    QByteArray bytes;
+    if (magic.startsWith(kZipMagic))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = failure(ErrorKind::Unreadable, QStringLiteral("файл «%1» не читается").arg(path));
         return nullptr;
@@ -59,7 +68,7 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
     file.close();
 
     QString reason;
-    if (bytes.startsWith(kZipMagic)) {
+    if (magic.startsWith(kZipMagic)) {
         std::shared_ptr<XlsxPackage> package = XlsxPackage::open(std::move(bytes), &reason);
         if (!package) {
             *error = failure(ErrorKind::NotAWorkbook, reason);
@@ -70,8 +79,7 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
             names.push_back(sheet.name);
         return workbookOver(application, FileFormat::Xlsx, path, readOnly, package, names);
     }
-    if (bytes.startsWith(kCompoundFileMagic)) {
-        bytes.clear();
+    if (magic.startsWith(kCompoundFileMagic)) {
         std::shared_ptr<XlsFile> xls = XlsFile::open(path, &reason);
         if (!xls) {
             *error = failure(ErrorKind::NotAWorkbook, reason);
