@@ -1,7 +1,7 @@
 // datelark import excel and datelark export excel, through the same code as the Control Center.
 
-#include "command.h"
 #include "events_target.h"
+#include "exchange_forms.h"
 
 #include "import_export/excel_doc.h"
 #include "import_export/excel_export.h"
@@ -9,9 +9,6 @@
 #include "model/events.h"
 
 namespace datelark::companion {
-
-QString takeFile(Arguments& options, const QString& usage, int& exitCode);
-
 namespace {
 
 // "A" to "K" as 1 to 11; 0 for anything else.

@@ -1,7 +1,7 @@
 // datelark import … and datelark export …: the Control Center's imports and exports for scripts.
 
-#include "command.h"
 #include "events_target.h"
+#include "exchange_forms.h"
 
 #include "import_export/mnl_file.h"
 #include "import_export/vcard_file.h"
@@ -60,8 +60,6 @@ int runExchange(Arguments arguments, const QString& usage, const std::map<QStrin
 
 }  // namespace
 
-// FILE, once the form's options were taken; empty (with the usage printed) when not exactly one
-// argument is left.
 QString takeFile(Arguments& options, const QString& usage, int& exitCode)
 {
     exitCode = kOk;
@@ -109,7 +107,7 @@ int exportVCard(Arguments& options, const QString& eventsPath)
         return kFindings;
     if (Events.EventsList.empty())
         return failure(QStringLiteral("Список событий пуст"));
-    const QString file = chosen.contains(QStringLiteral(".vcf")) ? chosen : chosen + QStringLiteral(".vcf");
+    const QString file = vCardExportFileName(chosen);
     const FileOutcome outcome = saveVCardFile(Events, file);
     if (!outcome.ok)
         return failure(QStringLiteral("Файл не сохранён: ") + outcome.error);
@@ -118,9 +116,6 @@ int exportVCard(Arguments& options, const QString& eventsPath)
 }
 
 }  // namespace
-
-int runImportExcel(Arguments& options, const QString& eventsPath, const QString& usage);
-int runExportExcel(Arguments& options, const QString& eventsPath, const QString& usage);
 
 int runImport(Arguments arguments)
 {

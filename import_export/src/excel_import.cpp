@@ -31,6 +31,16 @@ std::optional<Source> sourceOf(const QString& mapping, const QStringList& SL)
     return s;
 }
 
+// A date cell with a time of day ("29.02.2000 18:30:00") gives its date: events are whole days.
+QString withoutTimeOfDay(const QString& text)
+{
+    static constexpr qsizetype kDateLength = 10;  // DD.MM.YYYY
+    if (text.size() > kDateLength && text.at(kDateLength) == u' ' && text.at(2) == u'.' && text.at(5) == u'.'
+        && text.indexOf(u':', kDateLength) > 0)
+        return text.left(kDateLength);
+    return text;
+}
+
 }  // namespace
 
 namespace datelark {
@@ -76,7 +86,7 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
             emptyRun = text.isEmpty() ? emptyRun + 1 : 0;
             if (k == 0) {
                 auto event = std::make_shared<TReminderEvent>();
-                event->EventDate = text;
+                event->EventDate = withoutTimeOfDay(text);
                 event->EventDateNum = event->DateConv();
                 rows.push_back({text, std::move(event)});
             } else if (j <= int(rows.size())) {

@@ -47,6 +47,11 @@ QByteArray vCardFileBytes(const TEvents& events)
     return out;
 }
 
+QString vCardExportFileName(const QString& chosen)
+{
+    return chosen.contains(QStringLiteral(".vcf")) ? chosen : chosen + QStringLiteral(".vcf");
+}
+
 FileOutcome saveVCardFile(const TEvents& events, const QString& path)
 {
     // The whole file is built before anything is written, and replaces the old one in one step.

@@ -1,6 +1,7 @@
 #include "model/events.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
+#include "companion_run.h"
 #include "reference_service.h"
 #include "test_support.h"
 
@@ -14,29 +15,10 @@
 #include <gtest/gtest.h>
 
 using namespace datelark;
+using datelark::test::companion;
+using datelark::test::CompanionRun;
 
 namespace {
-
-struct CompanionRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CompanionRun companion(const QStringList& arguments, const QByteArray& today = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DLK_TODAY"));
-    environment.remove(QStringLiteral("DLK_SERVICE_URL"));
-    if (!today.isEmpty())
-        environment.insert(QStringLiteral("DLK_TODAY"), QString::fromLatin1(today));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(DATELARK_STAGE_DIR "/datelark"), arguments);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 class CompanionTest : public ::testing::Test {
 protected:

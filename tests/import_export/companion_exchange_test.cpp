@@ -1,3 +1,4 @@
+#include "companion_run.h"
 #include "platform/text_file.h"
 #include "test_support.h"
 
@@ -9,25 +10,13 @@
 #include <gtest/gtest.h>
 
 using namespace datelark;
+using datelark::test::CompanionRun;
 
 namespace {
 
-struct CompanionRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 CompanionRun companion(const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DLK_TODAY"), QStringLiteral("2026-03-10"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(DATELARK_STAGE_DIR "/datelark"), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return test::companion(arguments, "2026-03-10");
 }
 
 class CompanionExchangeTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "import_export/excel_export.h"
 #include "import_export/excel_import.h"
 #include "made_workbook.h"
+#include "test_events.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -17,18 +18,6 @@ namespace ss = datelark::spreadsheet;
 
 namespace {
 
-TReminderEventPtr event(const QString& date, const QString& description, const QString& email = {},
-                        const QString& phone = {})
-{
-    auto e = std::make_shared<TReminderEvent>();
-    e->EventDate = date;
-    e->EventDateNum = e->DateConv();
-    e->EventDescription = description;
-    e->EventGroup = QStringLiteral("1");
-    e->Email = email;
-    e->Phone = phone;
-    return e;
-}
 
 double serial(const QDate& date)
 {
@@ -125,10 +114,10 @@ TEST_F(ExcelTest, ExportNameGetsXlsUnlessItHoldsIt)
 
 TEST_F(ExcelTest, ExportOfThreeEventsIntoANewWorkbookHasExactlyThoseRows)
 {
-    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей, подарок"), QStringLiteral("a@b.ru"),
+    Events.EventsList = {test::makeEvent(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей, подарок"), QStringLiteral("a@b.ru"),
                                QStringLiteral("89031112233")),
-                         event(QStringLiteral("01.01"), QStringLiteral("Новый год")),
-                         event(QStringLiteral("08.03.2000"), QStringLiteral("=1+1"), {}, QStringLiteral("+7 900"))};
+                         test::makeEvent(QStringLiteral("01.01"), QStringLiteral("Новый год")),
+                         test::makeEvent(QStringLiteral("08.03.2000"), QStringLiteral("=1+1"), {}, QStringLiteral("+7 900"))};
     const QString file = path(QStringLiteral("new.xls"));
     int lastRow = -1;
     const FileOutcome outcome = exportToExcel(Events, file, [&](int row, int total) {
@@ -165,8 +154,8 @@ TEST_F(ExcelTest, ExportIntoAnExistingWorkbookKeepsEverythingElse)
         book.text(second, 2, 2, QStringLiteral("второй лист"));
         ASSERT_TRUE(book.close());
     }
-    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое")),
-                         event(QStringLiteral("13.03.1980"), QStringLiteral("Второе"))};
+    Events.EventsList = {test::makeEvent(QStringLiteral("12.03.1980"), QStringLiteral("Первое")),
+                         test::makeEvent(QStringLiteral("13.03.1980"), QStringLiteral("Второе"))};
     const FileOutcome outcome = exportToExcel(Events, file);
     ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
     const QList<QStringList> first = sheetTexts(file, 1, 4, 5);
@@ -180,7 +169,7 @@ TEST_F(ExcelTest, ExportIntoAnExistingWorkbookKeepsEverythingElse)
 
 TEST_F(ExcelTest, FailedExportSaysWhyAndLeavesTheFileWhole)
 {
-    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
+    Events.EventsList = {test::makeEvent(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
 
     const FileOutcome noFolder = exportToExcel(Events, path(QStringLiteral("missing/folder/x.xlsx")));
     EXPECT_FALSE(noFolder.ok);
@@ -212,7 +201,7 @@ TEST_F(ExcelTest, LegacyWorkbookIsNotAddedTo)
     const QString xls = convertWithLibreOffice(source, QStringLiteral("xls"), QStringLiteral(".xls"), dir.path());
     ASSERT_FALSE(xls.isEmpty());
     const QByteArray before = test::readBytes(xls);
-    Events.EventsList = {event(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
+    Events.EventsList = {test::makeEvent(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
     const FileOutcome outcome = exportToExcel(Events, xls);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(excelExportReport(xls, outcome),
@@ -227,9 +216,9 @@ TEST_F(ExcelTest, OwnExportOpensInLibreOffice)
 {
     if (soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
+    Events.EventsList = {test::makeEvent(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
                                QStringLiteral("89031112233")),
-                         event(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
+                         test::makeEvent(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
     const QString file = path(QStringLiteral("export.xls"));
     ASSERT_TRUE(exportToExcel(Events, file).ok);
     const QString csv = convertWithLibreOffice(file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
@@ -243,9 +232,9 @@ TEST_F(ExcelTest, OwnExportOpensInLibreOffice)
 
 TEST_F(ExcelTest, ExportThenImportGivesTheEventsBack)
 {
-    Events.EventsList = {event(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
+    Events.EventsList = {test::makeEvent(QStringLiteral("25.12.1990"), QStringLiteral("Юбилей Маши"), QStringLiteral("m@x.ru"),
                                QStringLiteral("89031112233")),
-                         event(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
+                         test::makeEvent(QStringLiteral("01.01"), QStringLiteral("Новый год"))};
     const QString file = path(QStringLiteral("trip.xlsx"));
     ASSERT_TRUE(exportToExcel(Events, file).ok);
     Events.Init();
@@ -255,7 +244,7 @@ TEST_F(ExcelTest, ExportThenImportGivesTheEventsBack)
     ASSERT_EQ(Events.EventsList.size(), 2u);
     const TReminderEvent& e = *Events.EventsList[0];
     EXPECT_EQ(e.EventDate, QStringLiteral("25.12.1990"));
-    EXPECT_EQ(e.EventDateNum, event(e.EventDate, {})->EventDateNum);
+    EXPECT_EQ(e.EventDateNum, test::makeEvent(e.EventDate, {})->EventDateNum);
     EXPECT_EQ(e.EventDescription, QStringLiteral("Юбилей Маши"));
     EXPECT_EQ(e.Email, QStringLiteral("m@x.ru"));
     EXPECT_EQ(e.Phone, QStringLiteral("9031112233"));
@@ -287,7 +276,7 @@ TEST_F(ExcelTest, ImportOfAWorkbookLaidOutByItsOwner)
         book.text(s, 7, 2, QStringLiteral("Запятые"));
         ASSERT_TRUE(book.close());
     }
-    Events.EventsList = {event(QStringLiteral("01.01.2000"), QString()), event(QStringLiteral("02.01.2000"), QStringLiteral("Старое"))};
+    Events.EventsList = {test::makeEvent(QStringLiteral("01.01.2000"), QString()), test::makeEvent(QStringLiteral("02.01.2000"), QStringLiteral("Старое"))};
     const ExcelImportResult result = importColumns(file, {"A", "", "B", "C"});
     EXPECT_EQ(result.appended, 3);
     EXPECT_EQ(result.skippedUndated, 2) << "the header row and \"5 марта\"";
@@ -399,5 +388,34 @@ TEST_F(ExcelTest, UnreadableWorkbookLeavesThePreviewEmpty)
         QStringList entries;
         EXPECT_EQ(listNonEmptyColumns(holder, entries), -1);
         ExcelConnection.QuitIfStartedHere();
+    }
+}
+
+TEST_F(ExcelTest, WorkbooksOfASpreadsheetProgramImportAlike)
+{
+    // The same sheet saved by LibreOffice Calc as .xls (Excel 97) and as .xlsx: a header row, date
+    // cells in two formats, a date with a time, a text that is no date, numbers as phones, a second
+    // sheet.
+    for (const char* name : {"spreadsheet/events.xls", "spreadsheet/events.xlsx"}) {
+        Events.Init();
+        TExcelDoc doc;
+        doc.Load(test::dataFile(QString::fromLatin1(name)));
+        ASSERT_EQ(doc.Tabs.size(), 2u) << name;
+        EXPECT_EQ(doc.Tabs[0]->Name, QStringLiteral("События"));
+        EXPECT_EQ(doc.Tabs[1]->Name, QStringLiteral("Справка"));
+        TExcelUClass holder;
+        QStringList entries;
+        EXPECT_EQ(listNonEmptyColumns(holder, entries), 7) << name;
+        EXPECT_EQ(entries, (QStringList{"1=1", "1=2", "1=3", "1=4", "1=5", "2=1", "2=2"})) << name;
+        const ExcelImportResult result = readExcelRows(Events, holder, {"1", "3", "2", "4"}, entries, 0, 0);
+        EXPECT_EQ(result.skippedUndated, 2) << name;
+        QStringList got;
+        for (const auto& e : Events.EventsList)
+            got.append(e->EventDate + u'|' + e->EventDescription + u'|' + e->Email + u'|' + e->Phone);
+        EXPECT_EQ(got, (QStringList{"01.02.1990|День рождения Анны|anna@example.ru|9031112233",
+                                    "15.03.2024|Годовщина свадьбы||9161234567",
+                                    "31.12.1985|Новый год. праздник||9160000000",
+                                    "29.02.2000|Високосный день||"}))
+            << name;
     }
 }

@@ -10,9 +10,11 @@
 #include "made_workbook.h"
 #include "modal_driver.h"
 #include "temporary_installation.h"
+#include "test_events.h"
 #include "test_support.h"
 
 #include <QAccessible>
+#include <QSet>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -60,15 +62,6 @@ public:
     int refreshed = 0;
 };
 
-TReminderEventPtr event(const QString& date, const QString& description)
-{
-    auto e = std::make_shared<TReminderEvent>();
-    e->EventDate = date;
-    e->EventDateNum = e->DateConv();
-    e->EventDescription = description;
-    e->EventGroup = QStringLiteral("1");
-    return e;
-}
 
 void addGroup(const QString& id, const QString& name, int image)
 {
@@ -208,7 +201,7 @@ TEST_F(FormsTest, ReadyNeedsTheDateAndTheEventColumns)
 
 TEST_F(FormsTest, ReadyReadsTheRowsIntoTheChosenGroupAndReports)
 {
-    Events.EventsList.push_back(event(QStringLiteral("01.01.2000"), QStringLiteral("Было")));
+    Events.EventsList.push_back(test::makeEvent(QStringLiteral("01.01.2000"), QStringLiteral("Было")));
     TExcelImportForm form(host);
     ExcelDoc->Load(workbook);
     form.show();
@@ -282,7 +275,7 @@ TEST_F(FormsTest, ImportCommandRunsTheDialogModallyWhileTimersFire)
     QObject::connect(&refresh, &QTimer::timeout, [&] {
         // A refresh of the main window's lists while the dialog is open.
         ++timerRuns;
-        Events.EventsList.push_back(event(QStringLiteral("05.05.2005"), QStringLiteral("Во время диалога %1").arg(timerRuns)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("05.05.2005"), QStringLiteral("Во время диалога %1").arg(timerRuns)));
     });
     refresh.start(5);
     bool dialogSeen = false;
@@ -349,7 +342,7 @@ TEST_F(FormsTest, ExportCommand)
     EXPECT_TRUE(FileDialogSeam::calls().isEmpty());
 
     for (int i = 0; i < 10; ++i)
-        Events.EventsList.push_back(event(QStringLiteral("%1.02.1990").arg(i + 10), QStringLiteral("Событие %1").arg(i)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("%1.02.1990").arg(i + 10), QStringLiteral("Событие %1").arg(i)));
     MessageBoxSeam::answerAlways(1);
     const QString chosen = dir.filePath(QStringLiteral("list"));
     FileDialogSeam::answerAlways(chosen);
@@ -377,7 +370,7 @@ TEST_F(FormsTest, ExportCommand)
 TEST_F(FormsTest, ExportSurvivesARefreshInsideTheOverwriteQuestion)
 {
     for (int i = 0; i < 5; ++i)
-        Events.EventsList.push_back(event(QStringLiteral("10.02.1990"), QStringLiteral("Событие %1").arg(i)));
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("10.02.1990"), QStringLiteral("Событие %1").arg(i)));
     const QString file = dir.filePath(QStringLiteral("refresh.xlsx"));
     FileDialogSeam::answerAlways(file);
     MessageBoxSeam::reset();
@@ -403,7 +396,7 @@ TEST_F(FormsTest, VCardAndMindletCommands)
     vCardExportCommand(host);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("1|0|255=Список событий пуст")});
 
-    Events.EventsList.push_back(event(QStringLiteral("10.02.1990"), QStringLiteral("Иван")));
+    Events.EventsList.push_back(test::makeEvent(QStringLiteral("10.02.1990"), QStringLiteral("Иван")));
     const QString chosen = dir.filePath(QStringLiteral("cards.VCF"));
     FileDialogSeam::answerAlways(chosen);
     vCardExportCommand(host);
@@ -443,4 +436,34 @@ TEST(FileFilters, SuiteFiltersAsQtWritesThem)
     EXPECT_EQ(qtFileFilter(QStringLiteral("Excel files |*.xls|Все файлы |*.*")),
               QStringLiteral("Excel files (*.xls *.xlsx);;Все файлы (*)"));
     EXPECT_EQ(qtFileFilter(QStringLiteral("vCard files |*.vcf|Все файлы |*.*")), QStringLiteral("vCard files (*.vcf);;Все файлы (*)"));
+}
+
+TEST_F(FormsTest, EveryControlOfTheImportDialogIsNamedAndReachedByTab)
+{
+    TExcelImportForm form(host);
+    ExcelDoc->Load(workbook);
+    form.show();
+    const QList<QWidget*> controls = {form.RzListView1,  form.RzTabControl1, form.RzComboBox1,      form.RzComboBox2,
+                                      form.RzComboBox3,  form.RzComboBox4,   form.RzNumericEdit1,    form.RzImageComboBox1,
+                                      form.RzButton2,    form.RzButton1};
+    for (QWidget* control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString();
+    }
+    // Tab walks through all of them (Готово once it is enabled).
+    choose(form.RzComboBox1, 1);
+    choose(form.RzComboBox3, 2);
+    QSet<QWidget*> reached;
+    QWidget* current = form.RzListView1;
+    do {
+        if (current->isEnabled() && current->isVisible() && (current->focusPolicy() & Qt::TabFocus))
+            reached.insert(current);
+        current = current->nextInFocusChain();
+    } while (current != form.RzListView1);
+    for (QWidget* control : controls)
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.RzButton1)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }

@@ -3,6 +3,7 @@
 #include "import_export/quoted_printable.h"
 #include "import_export/vcard_file.h"
 #include "platform/text_file.h"
+#include "test_events.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -19,15 +20,9 @@ namespace {
 
 TReminderEventPtr event(const QString& description, const QString& email = {}, const QString& phone = {})
 {
-    auto e = std::make_shared<TReminderEvent>();
-    e->EventDate = QStringLiteral("12.03.1980");
-    e->EventDateNum = e->DateConv();
-    e->EventDescription = description;
-    e->EventGroup = QStringLiteral("1");
-    e->Email = email;
-    e->Phone = phone;
-    return e;
+    return test::makeEvent(QStringLiteral("12.03.1980"), description, email, phone);
 }
+
 
 QStringList descriptions(const TEvents& events)
 {

@@ -111,8 +111,7 @@ void vCardExportCommand(ImportExportHost& host)
     QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), kVCardFilter, dataFolder());
     if (file.isEmpty())
         return;
-    if (!file.contains(QStringLiteral(".vcf")))
-        file += QStringLiteral(".vcf");
+    file = vCardExportFileName(file);
     const FileOutcome outcome = saveVCardFile(Events, file);
     if (outcome.ok)
         MMessageBox(0, 0, QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count));

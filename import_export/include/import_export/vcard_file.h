@@ -19,6 +19,8 @@ namespace datelark {
 
 QByteArray vCardFileBytes(const TEvents& events);
 FileOutcome saveVCardFile(const TEvents& events, const QString& path);
+// The name the export writes: ".vcf" appended unless the name holds ".vcf" already.
+QString vCardExportFileName(const QString& chosen);
 
 int appendVCards(TEvents& events, const QByteArray& fileBytes);
 FileOutcome importVCardFile(TEvents& events, const QString& path);
