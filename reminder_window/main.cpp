@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -29,7 +30,9 @@ int main(int argc, char** argv)
     // For the start-up benchmark only: report the time until the window is on screen and leave.
     if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {
         QTimer::singleShot(0, &app, [&] {
-            std::printf("shown after %lld ms\n", static_cast<long long>(started.elapsed()));
+            // Processor time as well: on a busy machine it shows what the start itself costs.
+            std::printf("shown after %lld ms, cpu %lld ms\n", static_cast<long long>(started.elapsed()),
+                        static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
             std::fflush(stdout);
             app.quit();
         });
