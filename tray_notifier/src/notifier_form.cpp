@@ -76,7 +76,6 @@ void TForm2::buildForm()
     RzLabel6->setObjectName(QStringLiteral("RzLabel6"));
     Image6 = RzPanel6->launcher();
     Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setAccessibleName(Image6->toolTip());
     connect(Image6, &look::PictureLabel::clicked, this, &TForm2::Image1Click);
     connect(RzPanel6->closeButton(), &QToolButton::clicked, this, &TForm2::N9Click);
     layout->addWidget(RzPanel6);
