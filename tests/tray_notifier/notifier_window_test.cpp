@@ -357,6 +357,24 @@ TEST_F(NotifierTest, WithoutANotificationAreaTheWindowComesUpOnceAndStaysUntilCl
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(NotifierTest, AnUnreachableServiceStopsThePollAndLeavesThePicturesAsBuilt)
+{
+    writeEvents(threeActualEvents());
+    TForm2& form = open();
+    ASSERT_TRUE(eventually([&form] { return form.statusRefresh().code() != 0; }));
+    EXPECT_LT(form.statusRefresh().code(), 0);
+    form.Timer3Timer();
+    EXPECT_FALSE(form.Timer3->isActive());
+    EXPECT_TRUE(accountState().confirmedPhone.isEmpty());
+    for (EventRow* row : form.rows()) {
+        EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
+        EXPECT_EQ(row->statusPicture()->toolTip(), QStringLiteral("СМС оповещение не настроено. Настроить?"));
+    }
+    // And the status picture does nothing without a confirmed phone.
+    form.ScheduleSMSImageClick(form.rows()[0]->statusPicture());
+    EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
+}
+
 TEST_F(NotifierTest, TheModelCopyKeepsItsFixedWidths)
 {
     const QString long60 = QString(60, u'7');
