@@ -292,7 +292,6 @@ TEST_F(NotifierTest, MenuAndHeaderPictureStartTheControlCenterExitEndsTheProgram
     QTest::mouseClick(form.Image6, Qt::LeftButton);
     const QString controlCenter = installPath(QStringLiteral("/DLK_CC"));
     EXPECT_EQ(starter.programs, (QStringList{controlCenter, controlCenter}));
-    EXPECT_EQ(form.Image6->accessibleName(), QStringLiteral("Вызвать Datelark Control Center"));
     EXPECT_EQ(form.Image6->toolTip(), QStringLiteral("Вызвать Datelark Control Center"));
 
     QSignalSpy ended(&form, &TForm2::programEnded);
@@ -300,6 +299,30 @@ TEST_F(NotifierTest, MenuAndHeaderPictureStartTheControlCenterExitEndsTheProgram
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(form.RzTrayIcon1->isVisible());
     EXPECT_TRUE(ActualEvents.EventsList.empty());
+}
+
+TEST_F(NotifierTest, EveryClickablePictureIsAButtonNamedByItsHint)
+{
+    writeEvents(threeActualEvents());
+    TForm2& form = open();
+    form.RzTrayIcon1RestoreApp();
+    QList<look::PictureLabel*> pictures{form.Image6};
+    for (EventRow* row : form.rows())
+        pictures << row->statusPicture() << row->emailPicture() << row->smsPicture();
+    for (look::PictureLabel* picture : pictures) {
+        SCOPED_TRACE(picture->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(picture->toolTip().isEmpty());
+        EXPECT_EQ(accessible->text(QAccessible::Name), picture->toolTip());
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_NE(picture->focusPolicy() & Qt::TabFocus, 0);
+    }
+    // Pressed from the keyboard, the header picture starts the Control Center.
+    form.Image6->setFocus();
+    QTest::keyClick(form.Image6, Qt::Key_Space);
+    EXPECT_EQ(starter.programs, QStringList{installPath(QStringLiteral("/DLK_CC"))});
 }
 
 TEST_F(NotifierTest, WithoutANotificationAreaTheWindowComesUpOnceAndStaysUntilClosed)
@@ -332,6 +355,24 @@ TEST_F(NotifierTest, WithoutANotificationAreaTheWindowComesUpOnceAndStaysUntilCl
     close->click();
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(NotifierTest, AnUnreachableServiceStopsThePollAndLeavesThePicturesAsBuilt)
+{
+    writeEvents(threeActualEvents());
+    TForm2& form = open();
+    ASSERT_TRUE(eventually([&form] { return form.statusRefresh().code() != 0; }));
+    EXPECT_LT(form.statusRefresh().code(), 0);
+    form.Timer3Timer();
+    EXPECT_FALSE(form.Timer3->isActive());
+    EXPECT_TRUE(accountState().confirmedPhone.isEmpty());
+    for (EventRow* row : form.rows()) {
+        EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
+        EXPECT_EQ(row->statusPicture()->toolTip(), QStringLiteral("СМС оповещение не настроено. Настроить?"));
+    }
+    // And the status picture does nothing without a confirmed phone.
+    form.ScheduleSMSImageClick(form.rows()[0]->statusPicture());
+    EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
 }
 
 TEST_F(NotifierTest, TheModelCopyKeepsItsFixedWidths)

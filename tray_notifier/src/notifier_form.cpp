@@ -6,6 +6,7 @@
 #include "look/group_box.h"
 #include "look/panel.h"
 #include "look/picture_label.h"
+#include "look/pictures.h"
 #include "model/events.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -76,7 +78,6 @@ void TForm2::buildForm()
     RzLabel6->setObjectName(QStringLiteral("RzLabel6"));
     Image6 = RzPanel6->launcher();
     Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setAccessibleName(Image6->toolTip());
     connect(Image6, &look::PictureLabel::clicked, this, &TForm2::Image1Click);
     connect(RzPanel6->closeButton(), &QToolButton::clicked, this, &TForm2::N9Click);
     layout->addWidget(RzPanel6);
@@ -125,6 +126,7 @@ void TForm2::buildMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N7 = PopupMenu1->addAction(QStringLiteral("Настройки"));
     N7->setObjectName(QStringLiteral("N7"));
+    N7->setIcon(QIcon(look::statusIcon(9)));
     PopupMenu1->addSeparator();
     N9 = PopupMenu1->addAction(QStringLiteral("Выход"));
     N9->setObjectName(QStringLiteral("N9"));
