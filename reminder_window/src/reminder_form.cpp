@@ -16,10 +16,10 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
+#include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_handlers.h"
 #include "reminders/row_scroll_box.h"
-#include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
 
@@ -157,10 +157,7 @@ void Tf_01::FormCreate()
 
 void Tf_01::buildWindow()
 {
-    accountState().confirmedPhone.clear();
-    ActualEvents.Init();
-    m_refresh.start();
-    m_statusPoll.start();
+    restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
     const QString settingsPath = InstallDir::file(kSettingsFile);
@@ -296,9 +293,7 @@ void Tf_01::Timer2Timer()
 
 void Tf_01::Timer3Timer()
 {
-    const int code = m_refresh.code();
-    if (m_statusPoll.tick(code) == PollTimer::Tick::Finished && code == 1
-        && m_refresh.apply(accountState(), ActualEvents)) {
+    if (listStatusesArrived(m_refresh, m_statusPoll)) {
         m_statusesShown = true;
         UpdateStatusesInWindow(ScrollBox1);
     }

@@ -12,10 +12,10 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
+#include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_handlers.h"
 #include "reminders/row_scroll_box.h"
-#include "service/account_state.h"
 #include "settings/install_paths.h"
 #include "tray_notifier/field_widths.h"
 #include "tray_notifier/header_strip.h"
@@ -155,11 +155,8 @@ void TForm2::FormCreate()
 void TForm2::LoadEvents()
 {
     m_version = kNotifierVersion;
-    accountState().confirmedPhone.clear();
-    ActualEvents.Init();
     // A refresh of an earlier load that is still under way is dropped when it answers.
-    m_refresh.start();
-    m_statusPoll.start();
+    restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
     const QString eventsPath = InstallDir::file(kEventsFile);
@@ -308,10 +305,7 @@ void TForm2::Timer1Timer()
 
 void TForm2::Timer3Timer()
 {
-    const int code = m_refresh.code();
-    if (m_statusPoll.tick(code) != PollTimer::Tick::Finished || code != 1)
-        return;
-    if (!m_refresh.apply(accountState(), ActualEvents))
+    if (!listStatusesArrived(m_refresh, m_statusPoll))
         return;
     for (const TReminderEventPtr& event : ActualEvents.EventsList)
         cutStatusFields(*event);
