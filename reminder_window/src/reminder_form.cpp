@@ -16,8 +16,10 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
+#include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
-#include "service/account_state.h"
+#include "reminders/row_handlers.h"
+#include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
 
@@ -28,7 +30,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -108,19 +109,15 @@ void Tf_01::buildForm()
     boxLayout->setContentsMargins(4, 12, 2, 4);
     ScrollBox1 = new QScrollArea(EventsBox);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setFocusPolicy(Qt::WheelFocus);
-    ScrollBox1->viewport()->installEventFilter(this);
-    m_rowList = new EventRowList(ScrollBox1, RowStyle::reminderWindow());
-    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    m_rowList = setUpRowScrollBox(ScrollBox1, RowStyle::reminderWindow());
     QPalette cream = m_rowList->palette();
     cream.setColor(QPalette::Window, look::toQColor(look::kCream));
     m_rowList->setPalette(cream);
     m_rowList->setAutoFillBackground(true);
     connect(m_rowList, &EventRowList::rowCreated, this, &Tf_01::connectRow);
-    ScrollBox1->setWidget(m_rowList);
+    auto* wheel = new RowWheelWatcher(ScrollBox1);
+    connect(wheel, &RowWheelWatcher::turnedDown, this, &Tf_01::ScrollBoxMouseWheelDown);
+    connect(wheel, &RowWheelWatcher::turnedUp, this, &Tf_01::ScrollBoxMouseWheelUp);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(EventsBox, 1);
 
@@ -160,10 +157,7 @@ void Tf_01::FormCreate()
 
 void Tf_01::buildWindow()
 {
-    accountState().confirmedPhone.clear();
-    ActualEvents.Init();
-    m_refresh.start();
-    m_statusPoll.start();
+    restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
     const QString settingsPath = InstallDir::file(kSettingsFile);
@@ -216,15 +210,16 @@ void Tf_01::addRows()
 
 void Tf_01::connectRow(EventRow* row)
 {
-    connect(row, &EventRow::mouseMoved, this, &Tf_01::PanelMouseMove);
-    connect(row, &EventRow::descriptionClicked, this, &Tf_01::Panel1Click);
-    connect(row, &EventRow::statusClicked, this, &Tf_01::ScheduleSMSImageClick);
-    connect(row, &EventRow::emailClicked, this, &Tf_01::SendEmailImageClick);
-    connect(row, &EventRow::smsClicked, this, &Tf_01::SendSMSImageClick);
-    connect(row, &EventRow::pictureEntered, this, &Tf_01::PanelMouseMove);
+    connectRowHandlers<Tf_01>(row, this,
+                              {.mouseMoved = &Tf_01::PanelMouseMove,
+                               .pictureEntered = &Tf_01::PanelMouseMove,
+                               .descriptionClicked = &Tf_01::Panel1Click,
+                               .statusClicked = &Tf_01::ScheduleSMSImageClick,
+                               .emailClicked = &Tf_01::SendEmailImageClick,
+                               .smsClicked = &Tf_01::SendSMSImageClick});
     // A row that scrolls into view after the statuses came in draws them as the others do.
     if (m_statusesShown)
-        showStatuses({row}, smsSetUp(accountState().confirmedPhone));
+        showAccountStatuses({row});
 }
 
 QList<EventRow*> Tf_01::rows() const
@@ -298,9 +293,7 @@ void Tf_01::Timer2Timer()
 
 void Tf_01::Timer3Timer()
 {
-    const int code = m_refresh.code();
-    if (m_statusPoll.tick(code) == PollTimer::Tick::Finished && code == 1
-        && m_refresh.apply(accountState(), ActualEvents)) {
+    if (listStatusesArrived(m_refresh, m_statusPoll)) {
         m_statusesShown = true;
         UpdateStatusesInWindow(ScrollBox1);
     }
@@ -354,14 +347,12 @@ void Tf_01::stopAutoHide()
 
 void Tf_01::ScrollBoxMouseWheelDown()
 {
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    bar->setValue(qMin(bar->maximum(), bar->value() + kWheelStep));
+    scrollRowsDown(ScrollBox1, kWheelStep);
 }
 
 void Tf_01::ScrollBoxMouseWheelUp()
 {
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    bar->setValue(qMax(0, bar->value() - kWheelStep));
+    scrollRowsUp(ScrollBox1, kWheelStep);
 }
 
 void Tf_01::PanelMouseMove()
@@ -417,13 +408,6 @@ bool Tf_01::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Panel1Click();
-    } else if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta < 0)
-            ScrollBoxMouseWheelDown();
-        else if (delta > 0)
-            ScrollBoxMouseWheelUp();
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,7 +6,18 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace datelark::test {
+
+// Starts `service` with `balance` on every new account and points the programs' requests at it.
+inline ::testing::AssertionResult startForRequests(ReferenceService& service, int balance)
+{
+    if (!service.start({QStringLiteral("--initial-balance"), QString::number(balance)}))
+        return ::testing::AssertionFailure() << service.errorString().toStdString();
+    service.useForRequests();
+    return ::testing::AssertionSuccess();
+}
 
 // The account of this machine's client identity on a running reference service, set up through the
 // service's own scripts, the way the programs post (the staged transport library).

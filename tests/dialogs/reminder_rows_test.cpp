@@ -3,10 +3,15 @@
 #include "look/picture_label.h"
 #include "model/events.h"
 #include "reminders/event_row.h"
+#include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_scroll_box.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +209,49 @@ TEST(ReminderRows, CutDescriptionGivesTheWholeTextAsHint)
         EXPECT_TRUE(shortRow.description()->toolTip().isEmpty());
         EXPECT_EQ(shortRow.description()->visibleLines(), QStringList{QStringLiteral("Завтра")});
     }
+}
+
+TEST(ReminderRows, WheelOverTheScrollBoxReportsNotchesAndScrollsNothingItself)
+{
+    QScrollArea box;
+    box.resize(300, 120);
+    EventRowList* rows = setUpRowScrollBox(&box, RowStyle::trayNotifier());
+    EXPECT_EQ(box.widget(), rows);
+    EXPECT_EQ(rows->objectName(), QStringLiteral("ScrollBox1Rows"));
+    EXPECT_EQ(box.focusPolicy(), Qt::WheelFocus);
+    EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    std::vector<TReminderEventPtr> events;
+    for (int i = 0; i < 20; ++i)
+        events.push_back(std::make_shared<TReminderEvent>(eventWith(QStringLiteral("Событие %1").arg(i))));
+    rows->setEvents(events);
+    box.show();
+    QScrollBar* bar = box.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 30);
+
+    RowWheelWatcher wheel(&box);
+    QStringList turns;
+    QObject::connect(&wheel, &RowWheelWatcher::turnedDown, [&] { turns << QStringLiteral("down"); });
+    QObject::connect(&wheel, &RowWheelWatcher::turnedUp, [&] { turns << QStringLiteral("up"); });
+    const auto turn = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, box.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        return QApplication::sendEvent(box.viewport(), &event);
+    };
+    EXPECT_TRUE(turn(-120));
+    EXPECT_TRUE(turn(120));
+    EXPECT_TRUE(turn(0));  // taken, and no notch
+    EXPECT_EQ(turns, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
+    EXPECT_EQ(bar->value(), 0);
+
+    scrollRowsUp(&box, 15);
+    EXPECT_EQ(bar->value(), 0);
+    scrollRowsDown(&box, 15);
+    scrollRowsDown(&box, 15);
+    EXPECT_EQ(bar->value(), 30);
+    for (int i = 0; i < 1000 && bar->value() < bar->maximum(); ++i)
+        scrollRowsDown(&box, 15);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    scrollRowsDown(&box, 15);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }

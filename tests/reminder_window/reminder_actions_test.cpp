@@ -5,10 +5,8 @@
 #include "dialogs/send_sms_form.h"
 #include "look/flat_button.h"
 #include "modal_driver.h"
-#include "service/client_identity.h"
-#include "service/service_request.h"
+#include "service_account.h"
 #include "service/sms_scheduling.h"
-#include "service/transport.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -33,9 +31,7 @@ protected:
         ReminderWindowTest::SetUp();
         // The service sends what is due by the real clock; the reminders scheduled here lie ahead.
         Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year() + 1, 3, 10), QTime(12, 0)));
-        ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("20")}))
-            << service.errorString().toStdString();
-        service.useForRequests();
+        ASSERT_TRUE(startForRequests(service, 20));
         writeEvents({
             QStringLiteral("g|1|10|Дни рождения|clRed|0|"),
             QStringLiteral("10.03.1980|1|0|Иван|ivan@mail.ru|9021234567||"),
@@ -45,32 +41,11 @@ protected:
         });
     }
 
-    // Posts to a script of the service the way the programs do, through the staged transport.
-    QString post(const QString& script, const QStringList& lines)
-    {
-        QString text;
-        for (const QString& line : lines)
-            text += line + QStringLiteral("\r\n");
-        return SendServiceRequest(text, service.baseUrl() + QStringLiteral("/program/dlk/") + script);
-    }
-
-    void confirmPhone()
-    {
-        post(QStringLiteral("dlk_reg.php"), {QStringLiteral("hid=") + GetHid(), QStringLiteral("login="),
-                                             QStringLiteral("ver=3.2016.1201.3")});
-        post(QStringLiteral("dlk_update_phone.php"),
-             {QStringLiteral("hid=") + GetHid(), QStringLiteral("login=9021234567")});
-    }
+    void confirmPhone() { ServiceAccount(service).confirmPhone(); }
 
     void scheduleOnService(const QString& description, const QString& sendTime)
     {
-        const QString answer = post(QStringLiteral("dlk_add_sch_sms.php"),
-                                    {QStringLiteral("hid=") + GetHid(), QStringLiteral("login="),
-                                     QStringLiteral("passwd="), QStringLiteral("sign=MINDALERT"),
-                                     QStringLiteral("smscnt=1"), QStringLiteral("to=79021234567"),
-                                     QStringLiteral("txt=") + sendTime + QStringLiteral("~Reminder: ") + description
-                                         + QStringLiteral("~1~|")});
-        ASSERT_FALSE(answer.isEmpty());
+        ASSERT_FALSE(ServiceAccount(service).scheduleReminder(description, sendTime).isEmpty());
     }
 
     Tf_01& openAndRefresh()

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/install_dir.h"
 #include "platform/text_file.h"
+#include "form_seams.h"
 #include "recording_seams.h"
 #include "temporary_installation.h"
 #include "reference_service.h"
@@ -36,24 +37,14 @@ protected:
     {
         ASSERT_TRUE(m_install.ready());
         resetModel(QDate(2026, 3, 10));
-        MessageBoxSeam::answerAlways(0);
-        PlainMessageSeam::record();
-        UrlOpener::setInstance(&opener);
-        ProgramStarter::setInstance(&starter);
-        accountState() = AccountState{};
+        installFormSeams(opener, starter);
         writeFile(QStringLiteral("/Config/default.lan"), {QStringLiteral("appName_00=Напоминания")});
     }
 
     void TearDown() override
     {
         m_window.reset();
-        MessageBoxSeam::reset();
-        PlainMessageSeam::reset();
-        UrlOpener::setInstance(nullptr);
-        ProgramStarter::setInstance(nullptr);
-        ApplicationInfo::reset();
-        Clock::reset();
-        accountState() = AccountState{};
+        resetFormSeams();
     }
 
     void writeFile(const QString& relative, const QStringList& lines)

@@ -28,9 +28,7 @@ protected:
         NotifierTest::SetUp();
         // The service sends what is due by the real clock; the reminders scheduled here lie ahead.
         Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year() + 1, 3, 10), QTime(12, 0)));
-        ASSERT_TRUE(service.start({QStringLiteral("--initial-balance"), QStringLiteral("20")}))
-            << service.errorString().toStdString();
-        service.useForRequests();
+        ASSERT_TRUE(startForRequests(service, 20));
         writeEvents({
             QStringLiteral("g|1|10|Дни рождения|clRed|0|"),
             QStringLiteral("10.03.1980|1|0|Иван|ivan@mail.ru|9021234567||"),

@@ -7,6 +7,7 @@
 #include "model/events.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
+#include "form_seams.h"
 #include "recording_seams.h"
 #include "reference_service.h"
 #include "reminders/event_row.h"
@@ -56,13 +57,9 @@ protected:
     {
         ASSERT_TRUE(m_install.ready());
         resetModel(QDate(2026, 3, 10));
-        MessageBoxSeam::answerAlways(0);
-        PlainMessageSeam::record();
-        UrlOpener::setInstance(&opener);
-        ProgramStarter::setInstance(&starter);
+        installFormSeams(opener, starter);
         SlidePacer::setInstance(&pacer);
         NotificationArea::force(true);
-        accountState() = AccountState{};
         m_nowhere = std::make_unique<UnreachableService>();
     }
 
@@ -70,15 +67,9 @@ protected:
     {
         m_form.reset();
         m_nowhere.reset();
-        MessageBoxSeam::reset();
-        PlainMessageSeam::reset();
-        UrlOpener::setInstance(nullptr);
-        ProgramStarter::setInstance(nullptr);
+        resetFormSeams();
         SlidePacer::setInstance(nullptr);
         NotificationArea::force(std::nullopt);
-        ApplicationInfo::reset();
-        Clock::reset();
-        accountState() = AccountState{};
     }
 
     void writeEvents(const QStringList& lines)

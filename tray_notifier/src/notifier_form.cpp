@@ -12,8 +12,10 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
+#include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
-#include "service/account_state.h"
+#include "reminders/row_handlers.h"
+#include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
 #include "tray_notifier/field_widths.h"
 #include "tray_notifier/header_strip.h"
@@ -28,7 +30,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,15 +98,11 @@ void TForm2::buildForm()
     boxLayout->setContentsMargins(4, 12, 2, 4);
     ScrollBox1 = new QScrollArea(RzGroupBox6);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setFocusPolicy(Qt::WheelFocus);
-    ScrollBox1->viewport()->installEventFilter(this);
-    m_rowList = new EventRowList(ScrollBox1, RowStyle::trayNotifier());
-    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    m_rowList = setUpRowScrollBox(ScrollBox1, RowStyle::trayNotifier());
     connect(m_rowList, &EventRowList::rowCreated, this, &TForm2::connectRow);
-    ScrollBox1->setWidget(m_rowList);
+    auto* wheel = new RowWheelWatcher(ScrollBox1);
+    connect(wheel, &RowWheelWatcher::turnedDown, this, &TForm2::ScrollBox1MouseWheelDown);
+    connect(wheel, &RowWheelWatcher::turnedUp, this, &TForm2::ScrollBox1MouseWheelUp);
     boxLayout->addWidget(ScrollBox1);
     body->addWidget(RzGroupBox6, 1);
 
@@ -158,11 +155,8 @@ void TForm2::FormCreate()
 void TForm2::LoadEvents()
 {
     m_version = kNotifierVersion;
-    accountState().confirmedPhone.clear();
-    ActualEvents.Init();
     // A refresh of an earlier load that is still under way is dropped when it answers.
-    m_refresh.start();
-    m_statusPoll.start();
+    restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
     const QString eventsPath = InstallDir::file(kEventsFile);
@@ -212,14 +206,15 @@ void TForm2::isEvent()
 
 void TForm2::connectRow(EventRow* row)
 {
-    connect(row, &EventRow::mouseMoved, this, &TForm2::PanelMouseMove);
-    connect(row, &EventRow::pictureEntered, this, &TForm2::ImageMouseMove);
-    connect(row, &EventRow::statusClicked, this, &TForm2::ScheduleSMSImageClick);
-    connect(row, &EventRow::emailClicked, this, &TForm2::SendEmailImageClick);
-    connect(row, &EventRow::smsClicked, this, &TForm2::SendSMSImageClick);
+    connectRowHandlers<TForm2>(row, this,
+                               {.mouseMoved = &TForm2::PanelMouseMove,
+                                .pictureEntered = &TForm2::ImageMouseMove,
+                                .statusClicked = &TForm2::ScheduleSMSImageClick,
+                                .emailClicked = &TForm2::SendEmailImageClick,
+                                .smsClicked = &TForm2::SendSMSImageClick});
     // A row that scrolls into view after the statuses were drawn draws them as the others did.
     if (m_statusesShown)
-        showStatuses({row}, smsSetUp(accountState().confirmedPhone));
+        showAccountStatuses({row});
 }
 
 QList<EventRow*> TForm2::rows() const
@@ -310,10 +305,7 @@ void TForm2::Timer1Timer()
 
 void TForm2::Timer3Timer()
 {
-    const int code = m_refresh.code();
-    if (m_statusPoll.tick(code) != PollTimer::Tick::Finished || code != 1)
-        return;
-    if (!m_refresh.apply(accountState(), ActualEvents))
+    if (!listStatusesArrived(m_refresh, m_statusPoll))
         return;
     for (const TReminderEventPtr& event : ActualEvents.EventsList)
         cutStatusFields(*event);
@@ -382,14 +374,12 @@ void TForm2::PanelMouseMove()
 
 void TForm2::ScrollBox1MouseWheelDown()
 {
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    bar->setValue(qMin(bar->maximum(), bar->value() + kWheelStep));
+    scrollRowsDown(ScrollBox1, kWheelStep);
 }
 
 void TForm2::ScrollBox1MouseWheelUp()
 {
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    bar->setValue(qMax(0, bar->value() - kWheelStep));
+    scrollRowsUp(ScrollBox1, kWheelStep);
 }
 
 int TForm2::MMessageBox(int T, int BT, const QString& Txt)
@@ -441,17 +431,4 @@ void TForm2::paintEvent(QPaintEvent* event)
     p.drawRect(outer.adjusted(1, 1, -1, -1));
     p.setPen(QColor(0xC8, 0xCC, 0xD8));
     p.drawRect(outer.adjusted(2, 2, -2, -2));
-}
-
-bool TForm2::eventFilter(QObject* watched, QEvent* event)
-{
-    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta < 0)
-            ScrollBox1MouseWheelDown();
-        else if (delta > 0)
-            ScrollBox1MouseWheelUp();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "reminders/row_actions.h"
 
 #include "reminders/event_row.h"
+#include "service/account_state.h"
 
 namespace datelark {
 
@@ -66,6 +67,11 @@ void showStatuses(const QList<EventRow*>& rows, bool smsIsSetUp)
         if (!smsIsSetUp)
             row->showNotSetUp();
     }
+}
+
+void showAccountStatuses(const QList<EventRow*>& rows, PhoneRule rule)
+{
+    showStatuses(rows, smsSetUp(accountState().confirmedPhone, rule));
 }
 
 QString mailtoAddress(const TReminderEvent& event, const QString& applicationTitle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reminders/picture_actions.h"
 #include "service/poll_timer.h"
 #include "service/status_refresh.h"
 #include "settings/localization.h"
@@ -130,7 +131,8 @@ private:
     };
     void modalClosed();
     void runPendingRebuild();
-    datelark::EventRow* rowWithTag(int tag) const;
+    // The window's question box for the shared row actions.
+    datelark::RowQuestion askQuestion();
     void setOpacity(int alpha);
 
     QStringList m_arguments;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reminders/picture_actions.h"
 #include "service/poll_timer.h"
 #include "service/status_refresh.h"
 #include "settings/localization.h"
@@ -110,7 +111,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
@@ -119,6 +119,8 @@ private:
     void startAutoHide();
     void startControlCenter();
     bool modalOpen() const;
+    // The window's question box for the shared row actions.
+    datelark::RowQuestion askQuestion();
 
     int m_tag = 0;
     int m_timer1Ticks = 0;

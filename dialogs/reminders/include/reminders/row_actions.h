@@ -44,6 +44,8 @@ bool smsSetUp(const QString& confirmedPhone, PhoneRule rule = PhoneRule::AnyPhon
 // Redraws the status picture of every row from its actual event, with the not-set-up hint when SMS
 // reminders are not set up. Rows without an icon strip or an event are skipped.
 void showStatuses(const QList<EventRow*>& rows, bool smsIsSetUp);
+// The same, SMS reminders being set up as the confirmed phone of the account state says.
+void showAccountStatuses(const QList<EventRow*>& rows, PhoneRule rule = PhoneRule::AnyPhone);
 
 // The address the e-mail picture opens: put together as it is, without URL encoding.
 QString mailtoAddress(const TReminderEvent& event, const QString& applicationTitle);
