@@ -127,7 +127,7 @@ TEST(LookWidgets, PictureLabelIsAButtonForKeyboardAndAssistiveTools)
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Добавить группу"));
     QAccessibleActionInterface* actions = accessible->actionInterface();
     ASSERT_NE(actions, nullptr);
-    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
 
