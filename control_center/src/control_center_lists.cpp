@@ -96,6 +96,7 @@ bool TForm1::hasEventsOfDeletedGroups() const
 
 void TForm1::RebuildGroupTabs(const TReminderGroup* keepGroup)
 {
+    const bool onNoGroupTab = noGroupTabShown();
     {
         const QSignalBlocker blocker(RzTabControl1);
         while (RzTabControl1->count() > 0)
@@ -109,7 +110,10 @@ void TForm1::RebuildGroupTabs(const TReminderGroup* keepGroup)
             const int tab = RzTabControl1->addTab(kNoGroupCaption);
             RzTabControl1->setTag(tab, GroupTabBar::kNoGroupTag);
         }
-        const int kept = keepGroup ? positionInGroups(keepGroup) : -1;
+        int kept = keepGroup ? positionInGroups(keepGroup) : -1;
+        const int last = RzTabControl1->count() - 1;
+        if (!keepGroup && onNoGroupTab && RzTabControl1->tag(last) == GroupTabBar::kNoGroupTag)
+            kept = last;
         RzTabControl1->setCurrentIndex(kept >= 0 ? kept : (RzTabControl1->count() > 0 ? 0 : -1));
     }
     // A hidden tab bar does not tell its layout that its height changed.
@@ -190,13 +194,8 @@ void TForm1::RzListView2ColumnClick(int column)
     // Every handler takes the group by the current tab's position, so the tabs follow the new
     // group order; the current group keeps its tab.
     const TReminderGroupPtr current = currentGroupPosition() >= 0 ? Groups.GroupsList[std::size_t(currentGroupPosition())] : nullptr;
-    const bool onNoGroupTab = noGroupTabShown();
-    if (sortModelList(SortedList::Groups, column, Events, Groups)) {
+    if (sortModelList(SortedList::Groups, column, Events, Groups))
         RebuildGroupTabs(current.get());
-        if (onNoGroupTab) {
-            RzTabControl1->setCurrentIndex(RzTabControl1->count() - 1);
-        }
-    }
     ShowGroupsList();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 
@@ -168,6 +169,10 @@ TEST_F(ControlCenterTest, AGroupDeletedWithoutItsEventsLeavesThemUnderNoGroup)
     EXPECT_EQ(shownEvents(), (QStringList{"Анна", "Борис", "Вера", "Глеб"}));
     EXPECT_EQ(window.currentGroupPosition(), -1);
     EXPECT_TRUE(window.noGroupTabShown());
+    // Sorting the groups keeps this tab current.
+    emit window.RzListView2->header()->sectionClicked(1);
+    EXPECT_TRUE(window.noGroupTabShown());
+    EXPECT_EQ(shownEvents(), (QStringList{"Анна", "Борис", "Вера", "Глеб"}));
 
     // Dragged onto a real tab they get that group, and the tab goes once it is empty.
     window.RzListView1->selectAll();
