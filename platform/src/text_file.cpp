@@ -2,6 +2,8 @@
 
 #include "platform/windows1251.h"
 
+#include <array>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,12 +22,19 @@ namespace datelark {
 
 QString decodeWindows1251(QByteArrayView bytes)
 {
+    // One table for all 256 bytes: Russian text mixes ASCII blanks and digits with Cyrillic, and
+    // a branch on the byte's half would be mispredicted at every change.
+    static const std::array<char16_t, 256> kTable = [] {
+        std::array<char16_t, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[std::size_t(b)] = windows1251Char(static_cast<unsigned char>(b));
+        return table;
+    }();
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(windows1251Char(b));
-    }
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = kTable[in[i]];
     return text;
 }
 
