@@ -23,24 +23,6 @@ std::string_view keyOf(QByteArrayView view)
     return {view.data(), std::size_t(view.size())};
 }
 
-// The next occurrence of a date field, read as the full load reads it.
-template <typename View>
-int nextOccurrenceNumber(View dateField, const QDate& today)
-{
-    QDate next;
-    if constexpr (std::is_same_v<View, QStringView>) {
-        next = nextOccurrence(dateField, today);
-    } else {
-        // Only the first five characters count; one byte is one character in Windows-1251.
-        char16_t units[5];
-        const qsizetype n = std::min<qsizetype>(dateField.size(), 5);
-        for (qsizetype i = 0; i < n; ++i)
-            units[i] = windows1251Char(static_cast<unsigned char>(dateField[i]));
-        next = dateField.size() <= 4 ? QDate() : nextOccurrence(QStringView(units, n), today);
-    }
-    return next.isValid() ? dayNumber(next) : 0;
-}
-
 struct Candidate {
     int date;
     int order;
@@ -69,6 +51,7 @@ void scan(View text, const QDate& today, ActualEventsScan& result)
     static const auto kNoGroup = kNoGroupId.toLatin1();
 
     const int todayNum = dayNumber(today);
+    NextOccurrences dates(today);
     std::vector<Candidate> candidates;
     int order = 0;
     forEachLine(text, [&](View line) {
@@ -76,7 +59,7 @@ void scan(View text, const QDate& today, ActualEventsScan& result)
             return;
         const int thisOrder = order++;
         const RecordFields<View> fields(line, 3);
-        const int d = nextOccurrenceNumber(fields.view(1), today);
+        const int d = dates.dayNumberOf(fields.view(1));
         if (d < todayNum)
             return;  // unreadable: never actual
         int p = fields.number(3);
@@ -98,7 +81,7 @@ void scan(View text, const QDate& today, ActualEventsScan& result)
     GroupIdTexts groupIds;
     result.actual.reserve(candidates.size());
     for (const Candidate& c : candidates) {
-        TReminderEventPtr event = readEvent(text.sliced(c.start, c.length), today, &groupIds);
+        TReminderEventPtr event = readEvent(text.sliced(c.start, c.length), dates, &groupIds);
         event->DayBefore = event->EventDateNum - todayNum;
         result.actual.push_back(std::move(event));
     }

@@ -39,7 +39,8 @@ bool isGroupLine(QStringView line)
 
 TReminderEventPtr readEventLine(QStringView line, const QDate& today, GroupIdTexts* groupIds)
 {
-    return readEvent(line, today, groupIds);
+    NextOccurrences dates(today);
+    return readEvent(line, dates, groupIds);
 }
 
 TReminderGroupPtr readGroupLine(QStringView line)
@@ -58,6 +59,7 @@ void readRecords(View text, const QDate& today, std::vector<TReminderEventPtr>& 
                  std::vector<TReminderGroupPtr>& groups)
 {
     GroupIdTexts groupIds;
+    NextOccurrences dates(today);
     int sincePump = 0;
     forEachLine(text, [&](View line) {
         if (TEvents::ProcessMessages && ++sincePump == kLinesBetweenMessagePumps) {
@@ -70,7 +72,7 @@ void readRecords(View text, const QDate& today, std::vector<TReminderEventPtr>& 
         if (line.front() == 'g')
             groups.push_back(readGroup(line));
         else
-            events.push_back(readEvent(line, today, &groupIds));
+            events.push_back(readEvent(line, dates, &groupIds));
     });
 }
 

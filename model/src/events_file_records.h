@@ -5,6 +5,7 @@
 // that both read every line the same way.
 
 #include "events_file_format.h"
+#include "next_occurrences.h"
 #include "model/events_file.h"
 
 #include "model/color_text.h"
@@ -112,12 +113,12 @@ inline const QString kLoadingError = QStringLiteral("Loading Error");
 inline const QString kNoGroupId = QStringLiteral("00");
 
 template <typename View>
-TReminderEventPtr readEvent(View line, const QDate& today, GroupIdTexts* groupIds)
+TReminderEventPtr readEvent(View line, NextOccurrences& dates, GroupIdTexts* groupIds)
 {
     const RecordFields<View> fields(line);
     auto event = std::make_shared<TReminderEvent>();
     event->EventDate = fields.text(1, QString());
-    event->EventDateNum = event->DateConvOn(today);
+    event->EventDateNum = dates.dayNumberOf(fields.view(1));
     if (groupIds && fields.has(2))
         event->EventGroup = groupIds->shared(fields.view(2));
     else

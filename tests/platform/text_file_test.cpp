@@ -99,3 +99,25 @@ TEST_F(TextFileTest, TheFolderIsSyncedAfterTheRename)
     EXPECT_TRUE(saved);
     EXPECT_EQ(synced, QStringList{QDir(dir.path()).absolutePath()});
 }
+
+// Bytes and decoded text are split into the same lines, whatever mix of CR, LF and CR LF ends them.
+TEST(LineWalk, BytesAndTextGiveTheSameLines)
+{
+    const char alphabet[] = {'a', 'b', '\r', '\n'};
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(seed % 24);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes.append(alphabet[(seed >> 16) % 4]);
+        }
+        seed = seed * 1103515245u + 12345u;
+        QStringList fromBytes;
+        forEachLine(QByteArrayView(bytes), [&](QByteArrayView line) { fromBytes << QString::fromLatin1(line); });
+        const QString text = QString::fromLatin1(bytes);
+        QStringList fromText;
+        forEachLine(QStringView(text), [&](QStringView line) { fromText << line.toString(); });
+        ASSERT_EQ(fromBytes, fromText) << bytes.toPercentEncoding().constData();
+    }
+}

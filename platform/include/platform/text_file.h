@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace datelark {
 
@@ -39,17 +41,42 @@ void forEachLine(View text, OnLine&& onLine)
 {
     qsizetype start = 0;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        onLine(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    if constexpr (std::is_same_v<View, QByteArrayView>) {
+        // Bytes are searched with memchr for the line feeds, and each stretch between two for a
+        // lone CR: a large events file is walked at memory speed.
+        const char* data = text.data();
+        const auto find = [data](char c, qsizetype from, qsizetype to) {
+            const void* at = from < to ? std::memchr(data + from, c, std::size_t(to - from)) : nullptr;
+            return at ? static_cast<const char*>(at) - data : to;
+        };
+        while (start < size) {
+            const qsizetype lf = find('\n', start, size);
+            const qsizetype end = (lf < size && lf > start && data[lf - 1] == '\r') ? lf - 1 : lf;
+            for (qsizetype cr = find('\r', start, end); cr < end; cr = find('\r', start, end)) {
+                onLine(text.sliced(start, cr - start));
+                start = cr + 1;
+            }
+            if (lf == size) {
+                if (start < size)
+                    onLine(text.sliced(start));
+                return;
+            }
+            onLine(text.sliced(start, end - start));
+            start = lf + 1;
+        }
+    } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto c = text[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            onLine(text.sliced(start, i - start));
+            if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            onLine(text.sliced(start));
     }
-    if (start < size)
-        onLine(text.sliced(start));
 }
 QString decodeText(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
