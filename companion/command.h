@@ -36,5 +36,6 @@ int runCheck(Arguments arguments);
 int runSmsCount(Arguments arguments);
 int runHid(Arguments arguments);
 int runAccount(Arguments arguments);
+int runRegister(Arguments arguments);
 
 }  // namespace datelark::companion

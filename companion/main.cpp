@@ -21,6 +21,7 @@ const QString kUsage = QStringLiteral(
     "  sms-count  the length and SMS count of a text\n"
     "  hid        the client identity of this machine\n"
     "  account    this machine's SMS account in the service\n"
+    "  register   record the installation folder for the desktop gadget\n"
     "Run 'datelark COMMAND --help' for the options of a command.\n"
     "DLK_TODAY=YYYY-MM-DD previews another day.\n");
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         {QStringLiteral("sms-count"), runSmsCount},
         {QStringLiteral("hid"), runHid},
         {QStringLiteral("account"), runAccount},
+        {QStringLiteral("register"), runRegister},
     };
     const auto found = commands.find(command);
     if (found == commands.end())

@@ -20,4 +20,38 @@ QString russianNumber(double value)
     return text;
 }
 
+QString phoneDigits(const QString& typed)
+{
+    QString digits;
+    for (const QChar c : trimBlanks(typed).left(10))
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return digits;
+}
+
+PhoneKind phoneKind(const QString& digits)
+{
+    if (digits.size() != 10)
+        return PhoneKind::Incomplete;
+    return digits.startsWith(u'9') ? PhoneKind::Mobile : PhoneKind::Other;
+}
+
+QString withoutQuotesAndLineBreaks(const QString& text, int& caret)
+{
+    QString clean;
+    clean.reserve(text.size());
+    int removedBeforeCaret = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\n' || c == u'\r') {
+            if (i < caret)
+                ++removedBeforeCaret;
+            continue;
+        }
+        clean.append(c);
+    }
+    caret = qBound(0, caret - removedBeforeCaret, int(clean.size()));
+    return clean;
+}
+
 }  // namespace datelark

@@ -1,6 +1,7 @@
 #include "dialogs/send_sms_form.h"
 
 #include "dialogs/application_info.h"
+#include "dialogs/balance_display.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/message_box.h"
@@ -314,23 +315,12 @@ void TSendSMSForm::RzMemo1Change()
 
     // Quotes and line breaks cannot travel in a request line: they vanish as they are typed.
     const QString typed = RzMemo1->toPlainText();
-    QString clean;
-    clean.reserve(typed.size());
-    const int caret = RzMemo1->textCursor().position();
-    int removedBeforeCaret = 0;
-    for (int i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        if (c == u'"' || c == u'\n' || c == u'\r') {
-            if (i < caret)
-                ++removedBeforeCaret;
-            continue;
-        }
-        clean.append(c);
-    }
+    int caret = RzMemo1->textCursor().position();
+    const QString clean = withoutQuotesAndLineBreaks(typed, caret);
     if (clean != typed) {
         RzMemo1->setPlainText(clean);
         QTextCursor cursor = RzMemo1->textCursor();
-        cursor.setPosition(qBound(0, caret - removedBeforeCaret, static_cast<int>(clean.size())));
+        cursor.setPosition(caret);
         RzMemo1->setTextCursor(cursor);
     }
 
@@ -355,22 +345,20 @@ void TSendSMSForm::RzEdit1Change()
     m_inPhoneChange = true;
     m_phoneChanged = true;
 
-    const QString head = trimBlanks(RzEdit1->text()).left(10);
-    QString digits;
-    for (const QChar c : head)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
+    const QString digits = phoneDigits(RzEdit1->text());
     if (digits != RzEdit1->text()) {
         const int caret = RzEdit1->cursorPosition();
         RzEdit1->setText(digits);
         RzEdit1->setCursorPosition(qMin(caret, static_cast<int>(digits.size())));
     }
 
-    if (digits.size() != 10) {
+    switch (phoneKind(digits)) {
+    case PhoneKind::Incomplete:
         setPhoneColor(toQColor(kRed));
         Image3->hide();
         RzLabel9->show();
-    } else if (digits.startsWith(u'9')) {
+        break;
+    case PhoneKind::Mobile:
         setPhoneColor(toQColor(kGreen));
         Image3->show();
         RzLabel9->hide();
@@ -378,9 +366,11 @@ void TSendSMSForm::RzEdit1Change()
             m_event->Phone = digits;
             m_typedPhone = digits;
         }
-    } else {
+        break;
+    case PhoneKind::Other:
         setPhoneColor(toQColor(kOrange));
         Image3->hide();
+        break;
     }
     RzLabel9->setText(QString::number(qMax(0, 10 - static_cast<int>(digits.size()))));
     m_recipient = trimBlanks(RzEdit1->text());
@@ -450,16 +440,11 @@ void TSendSMSForm::Timer8Timer()
             applyAccountAnswer(*answer, accountState());
         if (code == 1) {
             const int balance = accountState().balance;
-            RzPanel36->setText(QString::number(balance) + QStringLiteral(" СМС"));
-            if (balance <= 0)
-                RzPanel36->setTextColor(toQColor(kRed));
-            else if (balance < 10)
-                RzPanel36->setTextColor(toQColor(kBalanceOrange));
-            else
-                RzPanel36->setTextColor(toQColor(kGreen));
+            RzPanel36->setText(balanceText(balance));
+            RzPanel36->setTextColor(datelark::balanceColor(balance));
         } else {
-            RzPanel36->setText(QStringLiteral("--"));
-            RzPanel36->setTextColor(toQColor(kRed));
+            RzPanel36->setText(kNoBalanceText);
+            RzPanel36->setTextColor(noBalanceColor());
         }
         Image19->setPicture(refreshFrame(0));
     }

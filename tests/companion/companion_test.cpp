@@ -241,3 +241,16 @@ TEST(CompanionUpcoming, ListsExactlyTheActualEventsOfAnyFileAndDay)
     EXPECT_GT(listed, 20u);  // the days drawn do show events
     Clock::reset();
 }
+
+TEST_F(CompanionTest, RegisterRecordsTheInstallationFolderInTheUsersRegistryFile)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const CompanionRun run = companion({QStringLiteral("register"), dir.path()});
+    const CompanionRun missing = companion({QStringLiteral("register"), dir.filePath(QStringLiteral("none"))});
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = QString::fromUtf8(test::readBytes(config.filePath(QStringLiteral("Lumaris/registry.ini"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Software\\Lumaris\\DLK]\n@=\"") + dir.path() + u'"')) << text.toStdString();
+    EXPECT_EQ(missing.exitCode, 2);
+}

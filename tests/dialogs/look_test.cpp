@@ -5,6 +5,7 @@
 #include "look/strips.h"
 #include "look/vertical_label.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -103,6 +104,35 @@ TEST(LookWidgets, PictureLabelClicksAndHovers)
     EXPECT_EQ(clicked.count(), 1);
     QTest::mouseClick(&label, Qt::RightButton);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(LookWidgets, PictureLabelIsAButtonForKeyboardAndAssistiveTools)
+{
+    PictureLabel label(validNumberMark());
+    label.setToolTip(QStringLiteral("Добавить группу"));
+    label.show();
+    QSignalSpy clicked(&label, &PictureLabel::clicked);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Добавить группу"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Keys act only while the picture is reachable by Tab.
+    label.setKeyboardReach(false);
+    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&label, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 1);
+    label.setKeyboardReach(true);
+    EXPECT_EQ(label.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&label, Qt::Key_Space);
+    QTest::keyClick(&label, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 3);
 }
 
 TEST(LookWidgets, FlatButtonKeepsItsTextColourWhenDisabled)

@@ -12,4 +12,16 @@ QString trimBlanks(const QString& text);
 // comma, no grouping. 1.5 gives "1,5", 75.0 gives "75".
 QString russianNumber(double value);
 
+// What a phone field keeps of typed text: the digits among the first ten characters of the
+// trimmed text (the country code "+7" stands before the field).
+QString phoneDigits(const QString& typed);
+
+// Ten digits beginning with 9 are a mobile number; ten others are a number, but not a mobile one.
+enum class PhoneKind { Incomplete, Mobile, Other };
+PhoneKind phoneKind(const QString& digits);
+
+// Removes double quotes and line breaks (LF, CR), which cannot travel in a request line or a
+// record of the events file. caret: a position in text, moved to the same place in the result.
+QString withoutQuotesAndLineBreaks(const QString& text, int& caret);
+
 }  // namespace datelark

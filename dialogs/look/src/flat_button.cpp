@@ -115,6 +115,13 @@ void FlatButton::paintEvent(QPaintEvent*)
         p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
 
+    if (hasFocus()) {
+        // Keyboard users see where Return and Space act.
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(3, 3, -3, -3));
+    }
+
     if (menu()) {
         const int x = r.right() - 9;
         const int y = r.center().y();

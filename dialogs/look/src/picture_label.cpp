@@ -30,10 +30,9 @@ public:
 
     QStringList actionNames() const override
     {
-        QStringList names = QAccessibleWidget::actionNames();
         if (label()->isClickable())
-            names.prepend(pressAction());
-        return names;
+            return {pressAction()};
+        return QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& actionName) override
@@ -99,6 +98,11 @@ void PictureLabel::press()
 {
     if (m_clickable)
         emit clicked();
+}
+
+void PictureLabel::setKeyboardReach(bool on)
+{
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool PictureLabel::event(QEvent* event)

@@ -21,6 +21,8 @@ public:
     bool isClickable() const { return m_clickable; }
     // What a click does, also for the keyboard and assistive tools.
     void press();
+    // Tab reaches it (with a visible focus frame) and Space and Return click it, or not at all.
+    void setKeyboardReach(bool on);
 
 signals:
     void clicked();

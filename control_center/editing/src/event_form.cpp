@@ -1,0 +1,435 @@
+#include "cc_editing/event_form.h"
+
+#include "cc_editing/editing_host.h"
+#include "cc_editing/editing_widgets.h"
+#include "cc_editing/group_form.h"
+#include "dialogs/dialog_text.h"
+#include "look/colors.h"
+#include "look/flat_button.h"
+#include "look/fonts.h"
+#include "look/panel.h"
+#include "look/picture_label.h"
+#include "look/pictures.h"
+#include "look/strips.h"
+#include "model/day_number.h"
+#include "platform/clock.h"
+#include "service/account_state.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace datelark;
+using namespace datelark::cc;
+using namespace datelark::look;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+constexpr int kAddGroupPicture = 5;  // the menus' "add" picture of the status icon set
+
+QPixmap contactsPicture(const QWidget* widget, bool shown)
+{
+    return widget->style()->standardIcon(shown ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown).pixmap(16, 16);
+}
+
+QComboBox* makePictureList(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(accessibleName);
+    list->setIconSize(QSize(16, 16));
+    return list;
+}
+
+// The event's date as the dialog shows it: its own day, month and year; day and month alone
+// (imported without a year) fall in this year; today when it has none.
+QDate shownDate(const QString& eventDate)
+{
+    QDate date = readDayFirstDate(eventDate);
+    if (!date.isValid())
+        date = dayAndMonthIn(eventDate, Clock::today().year());
+    return date.isValid() ? date : Clock::today();
+}
+
+}  // namespace
+
+TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , E1(std::move(event))
+    , m_host(host)
+    , m_editMode(host.editMode())
+{
+    setObjectName(QStringLiteral("Form2"));
+    setFont(faceFont(Face::Tahoma, 8));
+    setFixedSize(412, kCollapsedHeight);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    LeftStrip = new SideStrip(QStringLiteral("Datelark Control Center"), false, this);
+    root->addWidget(LeftStrip);
+
+    auto* body = new Panel(this);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setColor(toQColor(kCream));
+    root->addWidget(body, 1);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(8, 8, 8, 0);
+    column->setSpacing(5);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(5);
+    column->addLayout(fields);
+
+    RzDateTimeEdit1 = new QDateEdit(body);
+    RzDateTimeEdit1->setObjectName(QStringLiteral("RzDateTimeEdit1"));
+    RzDateTimeEdit1->setAccessibleName(QStringLiteral("Дата"));
+    RzDateTimeEdit1->setDisplayFormat(kDateFormat);
+    RzDateTimeEdit1->setCalendarPopup(true);
+    RzDateTimeEdit1->setFixedWidth(110);
+    fields->addWidget(makeCaption(QStringLiteral("Дата:"), body, RzDateTimeEdit1), 0, 0);
+    fields->addWidget(RzDateTimeEdit1, 0, 1, Qt::AlignLeft);
+
+    auto* groupRow = new QHBoxLayout;
+    RzImageComboBox1 = makePictureList(body, "RzImageComboBox1", QStringLiteral("Группа"));
+    groupRow->addWidget(RzImageComboBox1, 1);
+    Image1 = new PictureLabel(statusIcon(kAddGroupPicture), body);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("Добавить группу"));
+    Image1->setKeyboardReach(true);
+    groupRow->addWidget(Image1);
+    fields->addWidget(makeCaption(QStringLiteral("Группа: "), body, RzImageComboBox1), 1, 0);
+    fields->addLayout(groupRow, 1, 1);
+
+    RzMemo1Frame = new Panel(body);
+    RzMemo1Frame->setObjectName(QStringLiteral("RzMemo1Frame"));
+    RzMemo1Frame->setColor(toQColor(kWhite));
+    RzMemo1Frame->setBorder(Panel::Border::FlatRounded);
+    auto* memoLayout = new QHBoxLayout(RzMemo1Frame);
+    memoLayout->setContentsMargins(2, 2, 2, 2);
+    RzMemo1 = new QPlainTextEdit(RzMemo1Frame);
+    RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
+    RzMemo1->setAccessibleName(QStringLiteral("Событие"));
+    RzMemo1->setFrameShape(QFrame::NoFrame);
+    RzMemo1->setTabChangesFocus(true);
+    RzMemo1->setFont(faceFont(Face::Verdana, 8));
+    memoLayout->addWidget(RzMemo1);
+    RzMemo1Frame->setFixedHeight(64);
+    auto* memoCaption = makeCaption(QStringLiteral("Событие:"), body, RzMemo1);
+    fields->addWidget(memoCaption, 2, 0, Qt::AlignTop);
+    fields->addWidget(RzMemo1Frame, 2, 1);
+
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(4);
+    RzComboBox1 = makePeriodChoice(body, "RzComboBox1", QStringLiteral("Предупреждать за (дн.)"));
+    choices->addWidget(RzComboBox1);
+    choices->addWidget(makeCaption(QStringLiteral("дн."), body));
+    choices->addSpacing(14);
+    RzImageComboBox2 = makePictureList(body, "RzImageComboBox2", QStringLiteral("СМС напоминание"));
+    choices->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2));
+    choices->addWidget(RzImageComboBox2, 1);
+    fields->addWidget(makeCaption(QStringLiteral("Предупреждать за:  "), body, RzComboBox1), 3, 0);
+    fields->addLayout(choices, 3, 1);
+    fields->setColumnStretch(1, 1);
+
+    RzPanel3 = new Panel(body);
+    RzPanel3->setObjectName(QStringLiteral("RzPanel3"));
+    RzPanel3->setBorder(Panel::Border::TopLine);
+    auto* header = new QHBoxLayout(RzPanel3);
+    header->setContentsMargins(0, 4, 0, 0);
+    auto* headerCaption = makeCaption(QStringLiteral("Информация о связанных с событием котнтактах:"), RzPanel3);
+    headerCaption->setFont(faceFont(Face::Verdana, 8, true));
+    header->addWidget(headerCaption, 1);
+    Image2 = new PictureLabel(contactsPicture(this, false), RzPanel3);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setToolTip(QStringLiteral("Показать контакты"));
+    Image2->setKeyboardReach(true);
+    header->addWidget(Image2);
+    column->addWidget(RzPanel3);
+
+    ContactsPanel = new QWidget(body);
+    ContactsPanel->setObjectName(QStringLiteral("ContactsPanel"));
+    auto* contacts = new QGridLayout(ContactsPanel);
+    contacts->setContentsMargins(0, 0, 0, 0);
+    contacts->setHorizontalSpacing(6);
+    RzEdit2 = new QLineEdit(ContactsPanel);
+    RzEdit2->setObjectName(QStringLiteral("RzEdit2"));
+    RzEdit2->setAccessibleName(QStringLiteral("E-Mail"));
+    contacts->addWidget(makeCaption(QStringLiteral("E-Mail:"), ContactsPanel, RzEdit2), 0, 0);
+    contacts->addWidget(RzEdit2, 0, 1, 1, 5);
+
+    RzEdit1Frame = new Panel(ContactsPanel);
+    RzEdit1Frame->setObjectName(QStringLiteral("RzEdit1Frame"));
+    RzEdit1Frame->setColor(toQColor(kWhite));
+    RzEdit1Frame->setBorder(Panel::Border::FlatRounded);
+    RzEdit1Frame->setFixedWidth(110);
+    auto* phoneLayout = new QHBoxLayout(RzEdit1Frame);
+    phoneLayout->setContentsMargins(2, 1, 2, 1);
+    RzEdit1 = new QLineEdit(RzEdit1Frame);
+    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
+    RzEdit1->setAccessibleName(QStringLiteral("Телефон"));
+    RzEdit1->setFrame(false);
+    RzEdit1->setAlignment(Qt::AlignCenter);
+    RzEdit1->setFont(faceFont(Face::Verdana, 8, true));
+    RzEdit1->setMaxLength(11);
+    phoneLayout->addWidget(RzEdit1);
+    auto* countryCode = makeCaption(QStringLiteral("+7"), ContactsPanel);
+    countryCode->setFont(faceFont(Face::Verdana, 8, true));
+    RzLabel9 = makeCaption(QStringLiteral("0"), ContactsPanel);
+    RzLabel9->setObjectName(QStringLiteral("RzLabel9"));
+    RzLabel9->setFont(faceFont(Face::Verdana, 8, true));
+    RzLabel9->setToolTip(QStringLiteral("Количество цифр номера"));
+    Image3 = new QLabel(ContactsPanel);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setPixmap(validNumberMark());
+    Image3->setToolTip(QStringLiteral("Номер мобильного телефона"));
+    Image3->hide();
+    contacts->addWidget(makeCaption(QStringLiteral("Телефон:"), ContactsPanel, RzEdit1), 1, 0);
+    contacts->addWidget(countryCode, 1, 1);
+    contacts->addWidget(RzEdit1Frame, 1, 2);
+    contacts->addWidget(RzLabel9, 1, 3);
+    contacts->addWidget(Image3, 1, 4);
+    contacts->setColumnStretch(5, 1);
+    ContactsPanel->hide();
+    column->addWidget(ContactsPanel);
+    column->addStretch(1);
+
+    RzGroupBox1 = new FooterStrip(body);
+    RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
+    RzLabel1 = RzGroupBox1->caption();
+    RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
+    RzButton2 = makeFooterButton(RzGroupBox1, "RzButton2", QStringLiteral("Отмена"), toQColor(0x00FF0000));
+    RzButton1 = makeFooterButton(RzGroupBox1, "RzButton1", QStringLiteral("Готово"), toQColor(0x00FF0000));
+    column->addWidget(RzGroupBox1);
+
+    setTabOrder(RzDateTimeEdit1, RzImageComboBox1);
+    setTabOrder(RzImageComboBox1, Image1);
+    setTabOrder(Image1, RzMemo1);
+    setTabOrder(RzMemo1, RzComboBox1);
+    setTabOrder(RzComboBox1, RzImageComboBox2);
+    setTabOrder(RzImageComboBox2, Image2);
+    setTabOrder(Image2, RzEdit2);
+    setTabOrder(RzEdit2, RzEdit1);
+    setTabOrder(RzEdit1, RzButton2);
+    setTabOrder(RzButton2, RzButton1);
+
+    connect(RzMemo1, &QPlainTextEdit::textChanged, this, &TForm2::RzMemo1Change);
+    connect(RzDateTimeEdit1, &QDateEdit::dateChanged, this, &TForm2::CheckControls);
+    connect(RzComboBox1, &QComboBox::currentTextChanged, this, &TForm2::RzComboBox1Change);
+    connect(RzComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { resetPeriodUnlessNumber(RzComboBox1, true); });
+    connect(RzEdit1, &QLineEdit::textChanged, this, &TForm2::RzEdit1Change);
+    connect(RzImageComboBox2, &QComboBox::currentIndexChanged, this, &TForm2::RzImageComboBox2Change);
+    connect(Image1, &PictureLabel::clicked, this, &TForm2::Image1Click);
+    connect(Image2, &PictureLabel::clicked, this, &TForm2::Image2Click);
+    connect(RzButton1, &QPushButton::clicked, this, &TForm2::RzButton1Click);
+    connect(RzButton2, &QPushButton::clicked, this, &TForm2::RzButton2Click);
+
+    RzLabel1->setText(QStringLiteral(" Datelark "));
+    FormCreate();
+}
+
+void TForm2::FormCreate()
+{
+    RzLabel1->setText(footerCaption());
+    RzComboBox1->setCurrentIndex(0);
+    fillGroups();
+    const int position = m_host.currentGroupTabPosition();
+    if (position >= 0 && position < RzImageComboBox1->count())
+        RzImageComboBox1->setCurrentIndex(position);
+    setWindowTitle(localizedText(m_editMode == QStringLiteral("a") ? QStringLiteral("m_02") : QStringLiteral("m_03")));
+    RzDateTimeEdit1->setDate(Clock::today());
+
+    m_inSmsChange = true;
+    RzImageComboBox2->clear();
+    RzImageComboBox2->addItem(QIcon(groupIcon(8)), QStringLiteral("Нет"));
+    RzImageComboBox2->addItem(QIcon(groupIcon(9)), QStringLiteral("Запланированно"));
+    RzImageComboBox2->setCurrentIndex(-1);
+    m_inSmsChange = false;
+
+    setMemoColor(toQColor(kRed));
+    setPhoneColor(toQColor(kRed));
+    RzEdit1Change();
+    CheckControls();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+    CheckControls();
+}
+
+void TForm2::FormActivate()
+{
+    if (!E1)
+        return;
+    int position = 0;
+    for (std::size_t i = 0; i < Groups.GroupsList.size(); ++i) {
+        if (Groups.GroupsList[i]->GroupId == E1->EventGroup) {
+            position = int(i);
+            break;
+        }
+    }
+    if (RzImageComboBox1->count() > 0)
+        RzImageComboBox1->setCurrentIndex(position);
+    RzComboBox1->setEditText(QString::number(E1->EventPeriod));
+    RzDateTimeEdit1->setDate(shownDate(E1->EventDate));
+    RzMemo1->setPlainText(E1->EventDescription);
+    RzEdit2->setText(E1->Email);
+    RzEdit1->setText(E1->Phone);
+
+    SmsState = kSmsNone;
+    selectSms(kSmsNo);
+    if (accountState().confirmedPhone.startsWith(u'9') && !E1->Status.isEmpty()) {
+        SmsState = kSmsScheduled;
+        selectSms(kSmsPlanned);
+    }
+    CheckControls();
+}
+
+void TForm2::fillGroups()
+{
+    RzImageComboBox1->clear();
+    for (const TReminderGroupPtr& group : Groups.GroupsList)
+        RzImageComboBox1->addItem(QIcon(groupIcon(group->ImageIndex)), group->GroupName);
+}
+
+void TForm2::CheckControls()
+{
+    if (RzImageComboBox1->count() == 0) {
+        // Nothing to file the event under yet: the footer says why "Готово" stays off.
+        RzLabel1->setText(QStringLiteral(" Сначала добавьте группу "));
+        RzButton1->setEnabled(false);
+        return;
+    }
+    RzLabel1->setText(footerCaption());
+    const bool dateSet = RzDateTimeEdit1->date().isValid();
+    RzButton1->setEnabled(dateSet && !trimBlanks(RzMemo1->toPlainText()).isEmpty());
+}
+
+void TForm2::RzMemo1Change()
+{
+    if (m_inMemoChange)
+        return;
+    m_inMemoChange = true;
+    const QString typed = RzMemo1->toPlainText();
+    int caret = RzMemo1->textCursor().position();
+    const QString clean = withoutQuotesAndLineBreaks(typed, caret);
+    if (clean != typed) {
+        RzMemo1->setPlainText(clean);
+        QTextCursor cursor = RzMemo1->textCursor();
+        cursor.setPosition(caret);
+        RzMemo1->setTextCursor(cursor);
+    }
+    setMemoColor(toQColor(trimBlanks(clean).isEmpty() ? kRed : kGreen));
+    m_inMemoChange = false;
+    CheckControls();
+}
+
+void TForm2::RzComboBox1Change()
+{
+    resetPeriodUnlessNumber(RzComboBox1, false);
+}
+
+void TForm2::RzEdit1Change()
+{
+    if (m_inPhoneChange)
+        return;
+    m_inPhoneChange = true;
+    const QString digits = phoneDigits(RzEdit1->text());
+    if (digits != RzEdit1->text()) {
+        const int caret = RzEdit1->cursorPosition();
+        RzEdit1->setText(digits);
+        RzEdit1->setCursorPosition(qMin(caret, int(digits.size())));
+    }
+    switch (phoneKind(digits)) {
+    case PhoneKind::Incomplete:
+        setPhoneColor(toQColor(kRed));
+        Image3->hide();
+        RzLabel9->show();
+        break;
+    case PhoneKind::Mobile:
+        setPhoneColor(toQColor(kGreen));
+        Image3->show();
+        RzLabel9->hide();
+        break;
+    case PhoneKind::Other:
+        setPhoneColor(toQColor(kOrange));
+        Image3->hide();
+        break;
+    }
+    // The number of digits typed so far.
+    RzLabel9->setText(QString::number(digits.size()));
+    m_inPhoneChange = false;
+}
+
+void TForm2::Image2Click()
+{
+    m_contactsShown = !m_contactsShown;
+    ContactsPanel->setVisible(m_contactsShown);
+    setFixedHeight(m_contactsShown ? kExpandedHeight : kCollapsedHeight);
+    Image2->setPicture(contactsPicture(this, m_contactsShown));
+    Image2->setToolTip(m_contactsShown ? QStringLiteral("Скрыть контакты") : QStringLiteral("Показать контакты"));
+}
+
+void TForm2::Image1Click()
+{
+    // The group dialog adds; this dialog keeps the mode it was opened in.
+    const QString programMode = m_host.editMode();
+    const std::size_t groupsBefore = Groups.GroupsList.size();
+    const int selected = RzImageComboBox1->currentIndex();
+    m_host.setEditMode(QStringLiteral("a"));
+    {
+        TGroupAForm form(m_host, nullptr, this);
+        form.exec();
+    }
+    m_host.setEditMode(programMode);
+    fillGroups();
+    // A new group is the one to file the event under; a cancelled dialog leaves the choice alone.
+    if (Groups.GroupsList.size() > groupsBefore)
+        RzImageComboBox1->setCurrentIndex(RzImageComboBox1->count() - 1);
+    else
+        RzImageComboBox1->setCurrentIndex(qMin(selected, RzImageComboBox1->count() - 1));
+    m_host.showGroups();
+    CheckControls();
+}
+
+void TForm2::RzButton2Click()
+{
+    reject();
+}
+
+void TForm2::setMemoColor(const QColor& color)
+{
+    m_memoColor = color;
+    setEditColor(RzMemo1Frame, RzMemo1, color);
+}
+
+void TForm2::setPhoneColor(const QColor& color)
+{
+    m_phoneColor = color;
+    setEditColor(RzEdit1Frame, RzEdit1, color);
+    QPalette pal = RzLabel9->palette();
+    pal.setColor(QPalette::WindowText, color);
+    RzLabel9->setPalette(pal);
+}
+
+void TForm2::selectSms(int index)
+{
+    m_inSmsChange = true;
+    RzImageComboBox2->setCurrentIndex(index);
+    m_inSmsChange = false;
+}

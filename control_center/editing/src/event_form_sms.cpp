@@ -1,0 +1,107 @@
+// The event dialog's SMS reminder choice and "Готово".
+
+#include "cc_editing/editing_host.h"
+#include "cc_editing/editing_widgets.h"
+#include "cc_editing/event_form.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/message_box.h"
+#include "service/account_state.h"
+#include "service/sms_scheduling.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace datelark;
+using namespace datelark::cc;
+
+namespace {
+
+const QString kBalanceTooLow =
+    QStringLiteral("0=Ваш баланс недостаточен для отправки СМС напоминаний, либо отсутствует соединение с Интернет");
+const QString kScheduleQuestion =
+    QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?");
+const QString kCancelQuestion = QStringLiteral("0=Отменить запланированную отправку уведомления о событии?");
+
+constexpr int kYes = 0;
+
+// SMS needed for the reminder of the text as it stands in the dialog.
+int smsCountOf(const QString& description)
+{
+    TReminderEvent probe;
+    probe.EventDescription = description;
+    return reminderSmsCount(probe);
+}
+
+}  // namespace
+
+void TForm2::RzImageComboBox2Change()
+{
+    if (m_inSmsChange)
+        return;
+    const int choice = RzImageComboBox2->currentIndex();
+    if (choice == kSmsPlanned && SmsState == kSmsNone) {
+        const int needed = smsCountOf(trimBlanks(RzMemo1->toPlainText()));
+        if (accountState().balance < needed) {
+            MMessageBox(2, 0, kBalanceTooLow);
+            selectSms(kSmsNo);
+        } else if (MMessageBox(1, 1, kScheduleQuestion) != kYes) {
+            selectSms(kSmsNo);
+        }
+    } else if (choice == kSmsNo && SmsState == kSmsScheduled) {
+        if (MMessageBox(1, 1, kCancelQuestion) != kYes)
+            selectSms(kSmsPlanned);
+    }
+}
+
+void TForm2::RzButton1Click()
+{
+    if (!trimBlanks(RzMemo1->toPlainText()).isEmpty()) {
+        // Without a group there is nothing to file the event under ("Готово" is off then).
+        const int group = RzImageComboBox1->currentIndex();
+        if (group < 0 || std::size_t(group) >= Groups.GroupsList.size())
+            return;
+        store();
+        applySmsChoice();
+    }
+    m_host.showGroups();
+    accept();
+}
+
+void TForm2::store()
+{
+    if (m_editMode == QStringLiteral("a") || !E1) {
+        E1 = std::make_shared<TReminderEvent>();
+        Events.EventsList.push_back(E1);
+    }
+    E1->EventDate = RzDateTimeEdit1->date().toString(QStringLiteral("dd.MM.yyyy"));
+    E1->EventDateNum = E1->DateConv();
+    // The entry's position names the group: two groups may share a name.
+    E1->EventGroup = Groups.GroupsList[std::size_t(RzImageComboBox1->currentIndex())]->GroupId;
+    E1->EventPeriod = periodOf(RzComboBox1);
+    E1->EventDescription = trimBlanks(RzMemo1->toPlainText());
+    E1->Email = trimBlanks(RzEdit2->text());
+    E1->Phone = trimBlanks(RzEdit1->text());
+}
+
+void TForm2::applySmsChoice()
+{
+    const int choice = RzImageComboBox2->currentIndex();
+    if (choice == kSmsPlanned && SmsState == kSmsNone)
+        SmsState = kSmsSchedule;
+    else if (choice == kSmsNo && SmsState == kSmsScheduled)
+        SmsState = kSmsCancel;
+
+    if (SmsState != kSmsSchedule && SmsState != kSmsCancel)
+        return;
+    const ScheduleMode mode = SmsState == kSmsSchedule ? ScheduleMode::Schedule : ScheduleMode::Cancel;
+    const ScheduleBatch batch = eventDialogBatch(mode, E1, accountState().balance);
+    if (batch.empty()) {
+        // The text grew after the choice was made and the balance no longer covers it.
+        MMessageBox(2, 0, kBalanceTooLow);
+        return;
+    }
+    // A failed request leaves the event's SMS fields as they were.
+    applySingleEventAnswer(mode, *E1, SendScheduleBatch(mode, batch));
+}

@@ -1,0 +1,50 @@
+// DLK_CC: the Control Center. The start form loads the events and fills the main window, fades,
+// and shows it; closing the main window writes the settings and the events file and ends the
+// program.
+
+#include "control_center/control_center_form.h"
+#include "control_center/start_form.h"
+#include "dialogs/application_info.h"
+#include "dialogs/msg_box_form.h"
+#include "look/balloon_hints.h"
+#include "platform/install_dir.h"
+#include "platform/registry.h"
+#include "service/account_state.h"
+#include "service/background_request.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK_CC"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    datelark::ApplicationInfo::set(QStringLiteral("Datelark Control Center"), datelark::kControlCenterVersion);
+    datelark::look::installBalloonHints();
+    // The desktop gadget finds the installation through this value; the installation in use is
+    // the one recorded, also when it was moved or copied since it was set up.
+    datelark::registerInstallationFolder(datelark::InstallDir::path());
+
+    TForm1 mainWindow;
+    TStartForm startForm(mainWindow);
+    TMsgBoxForm::createShared(&mainWindow);
+    QObject::connect(&mainWindow, &TForm1::closed, &app, &QApplication::quit);
+
+    // For the benchmark only: report the loading time, close (both files written) and leave.
+    if (qEnvironmentVariableIsSet("DLK_EXIT_AFTER_SHOW")) {
+        QObject::connect(&startForm, &TStartForm::dataLoaded, &app, [&](qint64 elapsedMs) {
+            std::printf("loaded after %lld ms\n", static_cast<long long>(elapsedMs));
+            QElapsedTimer closing;
+            closing.start();
+            mainWindow.close();
+            std::printf("closed after %lld ms\n", static_cast<long long>(closing.elapsed()));
+            std::fflush(stdout);
+        });
+    }
+
+    startForm.show();
+    return datelark::finishProgram(app.exec());
+}

@@ -1,0 +1,65 @@
+#include "control_center/event_rows.h"
+
+#include "model/events.h"
+
+#include <QSet>
+
+namespace datelark {
+
+namespace {
+
+constexpr int kFirstStatusIconInGroupSet = 9;  // status index -1..3 -> group icons 8..12
+
+QSet<QString> groupIds()
+{
+    QSet<QString> ids;
+    ids.reserve(qsizetype(Groups.GroupsList.size()));
+    for (const auto& g : Groups.GroupsList)
+        ids.insert(g->GroupId);
+    return ids;
+}
+
+}  // namespace
+
+int eventsListIcon(const TReminderEvent& event)
+{
+    return event.GetSatusImageIndex() + kFirstStatusIconInGroupSet;
+}
+
+TReportRow eventsListRow(TReminderEvent& event)
+{
+    TReportRow row;
+    row.ImageIndex = eventsListIcon(event);
+    row.Caption = event.EventDate.left(5);
+    row.SubItems = {QString::number(event.EventPeriod), event.EventDescription};
+    row.Event = &event;
+    return row;
+}
+
+int showEventsOfDeletedGroups(TReportList& tmpList)
+{
+    tmpList.Clear();
+    try {
+        const QSet<QString> ids = groupIds();
+        for (const auto& event : Events.EventsList) {
+            if (!ids.contains(event->EventGroup))
+                tmpList.AddRow(eventsListRow(*event));
+        }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
+
+int countEventsOfDeletedGroups()
+{
+    const QSet<QString> ids = groupIds();
+    int count = 0;
+    for (const auto& event : Events.EventsList) {
+        if (!ids.contains(event->EventGroup))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace datelark

@@ -1,0 +1,26 @@
+#include "dialogs/balance_display.h"
+
+#include "look/colors.h"
+
+namespace datelark {
+
+QString balanceText(int balance)
+{
+    return QString::number(balance) + QStringLiteral(" СМС");
+}
+
+QColor balanceColor(int balance)
+{
+    if (balance <= 0)
+        return look::toQColor(look::kRed);
+    if (balance < 10)
+        return look::toQColor(look::kBalanceOrange);
+    return look::toQColor(look::kGreen);
+}
+
+QColor noBalanceColor()
+{
+    return look::toQColor(look::kRed);
+}
+
+}  // namespace datelark

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace datelark {
+
+// What the suite keeps in the current user's registry on Windows lives on Linux in one per-user
+// file, $XDG_CONFIG_HOME/Lumaris/registry.ini (~/.config when the variable is unset), so that the
+// desktop gadget can find the installation and a control library can record its registration.
+//
+// The file holds one section per key, named by the key's full path with "\" between the parts,
+// and one line per value, in the form regedit exports: @="default value", "Name"="value", with
+// "\" and '"' escaped by "\" and line breaks written as "\n". Key and value names compare without
+// regard to letter case, as the registry's do; the case first written is kept.
+//
+// Every call reads the file anew; a change reads, changes and replaces the file atomically under a
+// lock file beside it, so that programs changing different values at once lose none of them.
+class RegistryTree final {
+public:
+    // An unnamed value is the key's default value.
+    struct Key {
+        QString path;                       // as first written
+        QMap<QString, QString> values;      // lower-cased name -> value
+        QMap<QString, QString> valueNames;  // lower-cased name -> name as first written
+    };
+
+    static RegistryTree parse(const QString& text);
+    QString serialize() const;
+
+    // "Software/Lumaris\\DLK\\" and "software\\lumaris\\dlk" name the same key; empty for the root.
+    static QString normalizedPath(const QString& key);
+
+    bool keyExists(const QString& key) const;
+    std::optional<QString> value(const QString& key, const QString& name) const;
+    QStringList valueNames(const QString& key) const;
+    // Direct subkeys, by their last part.
+    QStringList subkeys(const QString& key) const;
+
+    // Creates the key (and its parents) when missing.
+    void createKey(const QString& key);
+    void setValue(const QString& key, const QString& name, const QString& data);
+    // False when there was no such value.
+    bool deleteValue(const QString& key, const QString& name);
+    // Removes the key with all its subkeys and values; false when the key did not exist.
+    bool deleteKeyTree(const QString& key);
+
+private:
+    Key* find(const QString& key);
+    const Key* find(const QString& key) const;
+
+    QMap<QString, Key> keys_;  // lower-cased normalized path -> key
+};
+
+// The current user's registry file. Failures to write are reported by result; a missing or
+// unreadable file reads as an empty registry.
+class Registry final {
+public:
+    // The folder of the file; a test points it at a temporary folder, an empty text restores the
+    // user's own.
+    static QString folder();
+    static void setFolderForTesting(const QString& folder);
+    static QString filePath();
+
+    static std::optional<QString> value(const QString& key, const QString& name = {});
+    static bool keyExists(const QString& key);
+    static QStringList subkeys(const QString& key);
+    static QStringList valueNames(const QString& key);
+
+    static bool createKey(const QString& key);
+    static bool setValue(const QString& key, const QString& name, const QString& data);
+    static bool deleteValue(const QString& key, const QString& name);
+    static bool deleteKeyTree(const QString& key);
+
+    static RegistryTree read();
+    static bool write(const RegistryTree& tree);
+};
+
+// The key whose default value names the installation folder, read by the desktop gadget.
+QString installationKey();
+
+// Records the given folder (normally the running installation's) as the installation folder.
+bool registerInstallationFolder(const QString& folder);
+
+}  // namespace datelark
