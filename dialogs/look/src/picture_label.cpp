@@ -136,7 +136,7 @@ void PictureLabel::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_clickable && !event->isAutoRepeat()) {
+        if (m_clickable && focusPolicy() != Qt::NoFocus && !event->isAutoRepeat()) {
             press();
             return;
         }
