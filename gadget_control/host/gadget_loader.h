@@ -1,0 +1,14 @@
+#pragma once
+
+#include "gadget_control/dlk_component.h"
+
+#include <QString>
+
+// Creates a control by its class identity: the registry names the library, the library is loaded
+// and its class factory makes the control. The library stays loaded for the life of the process.
+struct LoadedControl {
+    DlkGadget* control = nullptr;  // one reference, the caller's
+    QString error;                 // why there is no control
+};
+
+LoadedControl createRegisteredControl(const DlkGuid& classId);

@@ -1,0 +1,66 @@
+// DLK_GadgetHost FILE.gadget: shows the desktop gadget a manifest names. The control class is looked
+// up in the registry, its library loaded and the control created through the library's exports;
+// the gadget comes back at every login until the user closes it with its own button.
+// Exit codes: 0 closed, 1 the gadget could not be shown, 2 wrong command line.
+
+#include "gadget_control/component_registry.h"
+#include "gadget_host_window.h"
+#include "gadget_loader.h"
+#include "gadget_manifest.h"
+#include "platform/autostart_entry.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+
+const QString kAutostartName = QStringLiteral("DLK_GadgetHost");
+
+// Said on the error stream, and in a box when there is a desktop to show one on.
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "DLK_GadgetHost: %s\n", message.toLocal8Bit().constData());
+    if (QGuiApplication::platformName() != u"offscreen" && QGuiApplication::platformName() != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("Datelark Gadget"), message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "Usage: DLK_GadgetHost FILE.gadget\n");
+        return 2;
+    }
+    const QString manifestPath = QFileInfo(arguments.first()).absoluteFilePath();
+    QString error;
+    const auto manifest = readGadgetManifest(manifestPath, &error);
+    if (!manifest)
+        return fail(error);
+    const LoadedControl loaded = createRegisteredControl(manifest->classId);
+    if (!loaded.control)
+        return fail(loaded.error);
+
+    const QString placeKey = QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\") + datelark::guidText(manifest->classId);
+    GadgetHostWindow window(loaded.control, manifest->name, manifest->size, placeKey);
+    // Back at every login, with the same manifest.
+    const datelark::AutostartEntry autostart(kAutostartName);
+    if (!autostart.install(QApplication::applicationFilePath(), manifest->name, {manifestPath}))
+        std::fprintf(stderr, "DLK_GadgetHost: the autostart entry could not be written\n");
+    QObject::connect(&window, &GadgetHostWindow::closedByUser, &app, [&] {
+        autostart.remove();
+        QApplication::quit();
+    });
+    window.show();
+    return app.exec();
+}
