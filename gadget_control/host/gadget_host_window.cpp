@@ -1,6 +1,9 @@
 #include "gadget_host_window.h"
 
+#include "platform/autostart_entry.h"
 #include "platform/registry.h"
+
+#include <QCoreApplication>
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using datelark::AutostartEntry;
 using datelark::Registry;
 
 namespace {
@@ -19,10 +23,12 @@ const QString kTop = QStringLiteral("Top");
 
 }  // namespace
 
-GadgetHostWindow::GadgetHostWindow(DlkGadget* control, const QString& name, const QSize& size, QString placeKey)
+GadgetHostWindow::GadgetHostWindow(DlkGadget* control, const QString& name, const QSize& size, QString placeKey,
+                                   QString manifestPath)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::Tool),
       m_control(control),
-      m_placeKey(std::move(placeKey))
+      m_placeKey(std::move(placeKey)),
+      m_manifestPath(std::move(manifestPath))
 {
     setObjectName(QStringLiteral("GadgetHostWindow"));
     setWindowTitle(name);
@@ -116,8 +122,22 @@ void GadgetHostWindow::savePlace() const
     Registry::write(tree);
 }
 
+QString GadgetHostWindow::autostartName()
+{
+    return QStringLiteral("DLK_GadgetHost");
+}
+
+bool GadgetHostWindow::start()
+{
+    show();
+    return AutostartEntry(autostartName())
+        .install(QCoreApplication::applicationFilePath(), windowTitle(), {m_manifestPath});
+}
+
 void GadgetHostWindow::CloseButtonClick()
 {
+    // Closed by the user, not by the end of the session: it stays away at the next login.
+    AutostartEntry(autostartName()).remove();
     savePlace();
     Q_EMIT closedByUser();
     close();

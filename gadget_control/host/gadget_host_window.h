@@ -16,12 +16,19 @@ class GadgetHostWindow final : public QWidget {
 public:
     static constexpr int kBarHeight = 16;
 
-    // Takes over the caller's reference to the control.
-    GadgetHostWindow(DlkGadget* control, const QString& name, const QSize& size, QString placeKey);
+    // Takes over the caller's reference to the control. manifestPath: what the login starts again.
+    GadgetHostWindow(DlkGadget* control, const QString& name, const QSize& size, QString placeKey,
+                     QString manifestPath);
     ~GadgetHostWindow() override;
 
     QLabel* Caption = nullptr;
     QToolButton* CloseButton = nullptr;
+
+    // The login entry that brings the gadget back ("DLK_GadgetHost").
+    static QString autostartName();
+    // Shows the gadget and adds it to the programs started at login; false when that entry could
+    // not be written (the gadget shows all the same).
+    bool start();
 
     // The place remembered for the gadget, if any.
     static std::optional<QPoint> savedPlace(const QString& placeKey);
@@ -41,6 +48,7 @@ private:
 
     DlkGadget* m_control;
     QString m_placeKey;
+    QString m_manifestPath;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

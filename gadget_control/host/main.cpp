@@ -7,7 +7,6 @@
 #include "gadget_host_window.h"
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
-#include "platform/autostart_entry.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,8 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString kAutostartName = QStringLiteral("DLK_GadgetHost");
 
 // Said on the error stream, and in a box when there is a desktop to show one on.
 int fail(const QString& message)
@@ -52,15 +49,9 @@ int main(int argc, char** argv)
         return fail(loaded.error);
 
     const QString placeKey = QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\") + datelark::guidText(manifest->classId);
-    GadgetHostWindow window(loaded.control, manifest->name, manifest->size, placeKey);
-    // Back at every login, with the same manifest.
-    const datelark::AutostartEntry autostart(kAutostartName);
-    if (!autostart.install(QApplication::applicationFilePath(), manifest->name, {manifestPath}))
-        std::fprintf(stderr, "DLK_GadgetHost: the autostart entry could not be written\n");
-    QObject::connect(&window, &GadgetHostWindow::closedByUser, &app, [&] {
-        autostart.remove();
-        QApplication::quit();
-    });
-    window.show();
+    GadgetHostWindow window(loaded.control, manifest->name, manifest->size, placeKey, manifestPath);
+    QObject::connect(&window, &GadgetHostWindow::closedByUser, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.start())
+        std::fprintf(stderr, "DLK_GadgetHost: the login entry could not be written\n");
     return app.exec();
 }
