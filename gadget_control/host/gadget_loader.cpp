@@ -57,3 +57,23 @@ LoadedControl createRegisteredControl(const DlkGuid& classId)
     }
     return loaded;
 }
+
+DlkResult registerControlLibrary(const QString& path, bool unregister, QString* error)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    void* handle = dlopen(QFile::encodeName(fullPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        *error = QStringLiteral("Библиотека элемента не загружается: %1").arg(QString::fromLocal8Bit(dlerror()));
+        return DLK_E_FAIL;
+    }
+    const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    auto entry = reinterpret_cast<DlkRegisterServerFn>(dlsym(handle, name));
+    if (!entry) {
+        *error = QStringLiteral("Библиотека %1 не предоставляет %2").arg(fullPath, QString::fromLatin1(name));
+        return DLK_E_FAIL;
+    }
+    const DlkResult result = entry();
+    if (DLK_FAILED(result))
+        *error = QStringLiteral("%1 библиотеки %2 не удался (код %3)").arg(QString::fromLatin1(name), fullPath, hexCode(result));
+    return result;
+}

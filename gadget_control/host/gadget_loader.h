@@ -12,3 +12,8 @@ struct LoadedControl {
 };
 
 LoadedControl createRegisteredControl(const DlkGuid& classId);
+
+// Calls DllRegisterServer (or DllUnregisterServer) of the control library at path, as an installer
+// does. Returns the library's result; a failure code with the reason in `error` when the library
+// does not load or lacks the export.
+DlkResult registerControlLibrary(const QString& path, bool unregister, QString* error);

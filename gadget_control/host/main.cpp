@@ -2,6 +2,9 @@
 // up in the registry, its library loaded and the control created through the library's exports;
 // the gadget comes back at every login until the user closes it with its own button.
 // Exit codes: 0 closed, 1 the gadget could not be shown, 2 wrong command line.
+//
+// DLK_GadgetHost --register LIBRARY (or --unregister LIBRARY) records a control library in the
+// registry (or removes it), as an installer does: 0 on success, 1 otherwise.
 
 #include "gadget_control/component_registry.h"
 #include "gadget_host_window.h"
@@ -13,6 +16,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,18 +29,34 @@ int fail(const QString& message)
     return 1;
 }
 
+// --register / --unregister LIBRARY: no window, so no display is needed.
+int registerLibrary(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    QString error;
+    if (DLK_FAILED(registerControlLibrary(arguments[1], arguments[0] == u"--unregister", &error))) {
+        std::fprintf(stderr, "DLK_GadgetHost: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
+        return registerLibrary(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
     QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "Usage: DLK_GadgetHost FILE.gadget\n");
+    if (arguments.size() != 1 || arguments[0].startsWith(u"--")) {
+        std::fprintf(stderr, "Usage: DLK_GadgetHost FILE.gadget\n"
+                             "       DLK_GadgetHost --register|--unregister LIBRARY\n");
         return 2;
     }
     const QString manifestPath = QFileInfo(arguments.first()).absoluteFilePath();

@@ -9,6 +9,7 @@
 #include "platform/autostart_entry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -144,4 +145,17 @@ TEST_F(ComponentTest, HostShowsTheRegisteredGadgetAndItsCloseButtonEndsTheLoginE
     }
     ASSERT_EQ(unregisterServer(), DLK_S_OK);
     EXPECT_FALSE(createRegisteredControl(kClass).control);
+}
+
+TEST_F(ComponentTest, HostRegistersAndUnregistersAControlLibraryAsAnInstallerDoes)
+{
+    const QString library = QFileInfo(QStringLiteral(DLK_GADGET_OCX)).absoluteFilePath();
+    EXPECT_EQ(runHost(configFolder(), {QStringLiteral("--register"), library}).exitCode, 0);
+    EXPECT_EQ(registeredLibrary(kClass), library);
+    EXPECT_EQ(runHost(configFolder(), {QStringLiteral("--unregister"), library}).exitCode, 0);
+    EXPECT_FALSE(registeredLibrary(kClass).has_value());
+
+    const HostRun notALibrary = runHost(configFolder(), {QStringLiteral("--register"), QStringLiteral(DLK_GADGET_MANIFEST)});
+    EXPECT_EQ(notALibrary.exitCode, 1);
+    EXPECT_FALSE(notALibrary.errors.isEmpty());
 }
