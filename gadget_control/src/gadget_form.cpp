@@ -236,12 +236,16 @@ void TDLK_Gadget::UpdateStatusesInWindow(QWidget* WC)
 
 QString TDLK_Gadget::statusText() const
 {
-    return RzPanel3Text->text();
+    return m_statusText;
 }
 
 void TDLK_Gadget::showStatusText(const QString& text)
 {
-    RzPanel3Text->setText(text);
+    m_statusText = text;
+    // A hint longer than the strip ends in "…"; the whole of it stays the strip's name.
+    const int width = qMax(RzPanel3Text->width(), RzPanel3->contentsRect().width() - 8);
+    RzPanel3Text->setText(RzPanel3Text->fontMetrics().elidedText(text, Qt::ElideRight, width));
+    RzPanel3Text->setAccessibleName(text);
     RzPanel3->setAccessibleName(text);
     if (!text.isEmpty())
         RzPanel3->show();

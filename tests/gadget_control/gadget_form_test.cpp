@@ -208,6 +208,12 @@ TEST_F(GadgetTest, StatusStripShowsPictureHintsAndClearsOverRows)
     gadget.PanelMouseMove();
     EXPECT_EQ(gadget.statusText(), QString());
 
+    // A hint wider than the strip ends in "…" there; the strip's name keeps all of it.
+    gadget.ImageMouseMove(row->statusPicture());
+    EXPECT_EQ(gadget.statusText(), kNotSetUpHint);
+    EXPECT_TRUE(gadget.RzPanel3Text->text().endsWith(u'…')) << gadget.RzPanel3Text->text().toStdString();
+    EXPECT_EQ(gadget.RzPanel3Text->accessibleName(), kNotSetUpHint);
+
     // The row's own signal reaches the strip too.
     Q_EMIT row->pictureEntered(row->smsPicture());
     EXPECT_EQ(gadget.statusText(), QStringLiteral("Отправить СМС адресату"));

@@ -127,6 +127,7 @@ private:
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
     bool m_statusesShown = false;
+    QString m_statusText;
     TDLK_GadgetEventsSink* m_sink = nullptr;
     bool m_created = false;
     bool m_createdSent = false;
