@@ -22,7 +22,16 @@ void TDLK_Gadget::img2Click()
 
 void TDLK_Gadget::startControlCenter()
 {
-    ProgramStarter::instance().startProgram(folderFile(kControlCenterProgram), {});
+    startInstalledProgram(kControlCenterProgram, {});
+}
+
+void TDLK_Gadget::startInstalledProgram(const QString& relativePath, const QStringList& arguments)
+{
+    // Without a recorded installation there is no program of the suite to start: a program of that
+    // name at the root of the file system is not one.
+    if (installationFolder().isEmpty())
+        return;
+    ProgramStarter::instance().startProgram(folderFile(relativePath), arguments);
 }
 
 void TDLK_Gadget::ScheduleSMSImageClick(QObject* Sender)
@@ -53,5 +62,5 @@ void TDLK_Gadget::SendSMSImageClick(QObject* Sender)
     const EventRow* row = rowOf(Sender);
     const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
     if (event)
-        ProgramStarter::instance().startProgram(folderFile(kReminderProgram), smsLauncherArguments(*event));
+        startInstalledProgram(kReminderProgram, smsLauncherArguments(*event));
 }

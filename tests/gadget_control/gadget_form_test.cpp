@@ -127,6 +127,10 @@ TEST_F(GadgetTest, NoRegistryValueNoFileOrAnEmptyListShowNoActualEvents)
         for (int tick = 0; tick < 60 && gadget.tmr1->isActive(); ++tick)
             gadget.tmr1Timer();
         EXPECT_FALSE(gadget.tmr1->isActive());
+        // Without an installation there is no Control Center to start.
+        starter.programs.clear();
+        gadget.img1->press();
+        EXPECT_EQ(starter.programs.isEmpty(), c.unregister);
         ASSERT_TRUE(registerInstallationFolder(installPath({})));
     }
     // The registry key was only read, never created, while it was missing.

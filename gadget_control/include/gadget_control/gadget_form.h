@@ -119,6 +119,7 @@ private:
     void connectRow(datelark::EventRow* row);
     void showStatusText(const QString& text);
     void startControlCenter();
+    void startInstalledProgram(const QString& relativePath, const QStringList& arguments);
     QString folderFile(const QString& relativePath) const;
     datelark::EventRow* rowWithTag(int tag) const;
 
