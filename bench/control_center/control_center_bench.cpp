@@ -10,6 +10,7 @@
 #include "control_center/control_center_form.h"
 #include "control_center/group_tab_bar.h"
 #include "control_center/report_list_model.h"
+#include "control_center/report_view.h"
 #include "control_center/start_form.h"
 #include "model/events.h"
 #include "platform/install_dir.h"
@@ -115,15 +116,16 @@ void SortEventsList(benchmark::State& state)
 {
     auto window = loadedWindow();
     TForm1& form = *window->form;
-    int column = 0;
+    const int column = int(state.range(0));
     for (auto _ : state) {
-        // Date, period and text in turn, each click also rebuilding the list of 10,000.
+        // Each click sorts all 100,000 events (alternating direction) and rebuilds the list of
+        // the 10,000 shown.
         form.RzListView1ColumnClick(column);
         form.RzListView1->repaint();
-        column = (column + 1) % 3;
     }
 }
-BENCHMARK(SortEventsList)->Unit(benchmark::kMillisecond);
+// By date, period and text.
+BENCHMARK(SortEventsList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void CloseWritingBothFiles(benchmark::State& state)
 {

@@ -33,16 +33,6 @@ TReminderGroupPtr storedGroup(const TReminderGroup* group)
     return found == list.end() ? nullptr : *found;
 }
 
-TReportRow groupsListRow(TReminderGroup& group)
-{
-    TReportRow row;
-    row.ImageIndex = group.ImageIndex;
-    row.Caption = group.GroupName;
-    row.SubItems = {QString::number(group.GroupPeriod), QString::number(group.GetEventsCount())};
-    row.Group = &group;
-    return row;
-}
-
 }  // namespace
 
 void TForm1::AddEventClick()
@@ -113,7 +103,7 @@ void TForm1::EditGroupClick()
     }
     const int row = m_groupsModel->positionOf(group.get());
     if (row >= 0)
-        m_groupsModel->setRow(row, groupsListRow(*group));
+        m_groupsModel->setRow(row, groupsListRow(*group, group->GetEventsCount()));
     RzListView2->setFocus();
     ShowEventsOfCurrentGroup();
     const int position = int(std::find(Groups.GroupsList.begin(), Groups.GroupsList.end(), group) - Groups.GroupsList.begin());

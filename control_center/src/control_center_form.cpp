@@ -467,6 +467,8 @@ void TForm1::buildTray()
     RzTrayIcon1 = new QSystemTrayIcon(QIcon(look::smallLogo()), this);
     RzTrayIcon1->setObjectName(QStringLiteral("RzTrayIcon1"));
     RzTrayIcon1->setToolTip(kTitle);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        RzTrayIcon1->show();
     connect(RzTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             restoreFromTray();

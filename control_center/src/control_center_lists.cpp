@@ -73,7 +73,7 @@ void TForm1::fillEventsList()
 void TForm1::ShowGroupsList()
 {
     const int current = RzListView2->currentIndex().row();
-    m_groupsModel->rebuild([](TReportList& list) { return Groups.ShowGroups(list); });
+    m_groupsModel->rebuild(&showGroupsCounted);
     if (current >= 0 && current < m_groupsModel->rowCount())
         RzListView2->setCurrentIndex(m_groupsModel->index(current, 0));
     RzListView2Click();
@@ -263,7 +263,7 @@ void TForm1::DeleteGroupsClick()
     int current = RzListView2->currentIndex().row();
     if (current < 0)
         current = positions.front();
-    m_groupsModel->rebuild([](TReportList& list) { return Groups.ShowGroups(list); });
+    m_groupsModel->rebuild(&showGroupsCounted);
     const int count = m_groupsModel->rowCount();
     RzListView2->selectPosition(current < count ? current : count - 1);
     RzListView2->setFocus();

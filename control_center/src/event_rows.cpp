@@ -2,6 +2,7 @@
 
 #include "model/events.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace datelark {
@@ -45,6 +46,37 @@ int showEventsOfDeletedGroups(TReportList& tmpList)
             if (!ids.contains(event->EventGroup))
                 tmpList.AddRow(eventsListRow(*event));
         }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
+
+TReportRow groupsListRow(TReminderGroup& group, int eventCount)
+{
+    TReportRow row;
+    row.ImageIndex = group.ImageIndex;
+    row.Caption = group.GroupName;
+    row.SubItems = {QString::number(group.GroupPeriod), QString::number(eventCount)};
+    row.Group = &group;
+    return row;
+}
+
+int showGroupsCounted(TReportList& tmpList)
+{
+    tmpList.Clear();
+    try {
+        QHash<QString, int> counts;
+        counts.reserve(qsizetype(Groups.GroupsList.size()) * 2);
+        for (const auto& g : Groups.GroupsList)
+            counts.insert(g->GroupId, 0);
+        for (const auto& event : Events.EventsList) {
+            const auto found = counts.find(event->EventGroup);
+            if (found != counts.end())
+                ++*found;
+        }
+        for (const auto& group : Groups.GroupsList)
+            tmpList.AddRow(groupsListRow(*group, counts.value(group->GroupId)));
     } catch (...) {
         return -1;
     }

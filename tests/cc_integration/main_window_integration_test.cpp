@@ -10,6 +10,9 @@
 #include "service/account_state.h"
 
 #include <QComboBox>
+#include <QProcess>
+
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,6 +110,67 @@ TEST_F(MainWindowIntegrationTest, NotifierInstallAnsweredInTheRealBoxWhileThePol
     EXPECT_EQ(form->IntegrationPage->RzButton10->text(), QStringLiteral("Удалить"));
     EXPECT_TRUE(AutostartEntry(QStringLiteral("DLK_Notifer")).installed());
     EXPECT_EQ(host.steps, QStringList{QStringLiteral("start ") + install.file(QStringLiteral("/DLK_Notifer"))});
+}
+
+// Every question and notice of these handlers is answered only after the window's account poll
+// has run to its end inside the box.
+TEST_F(MainWindowIntegrationTest, HandlersKeepWorkingWhenThePollsEndInsideTheirBoxes)
+{
+    UnreachableService nowhere;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"preview that cannot start", [&] { starter.starts = false; form->IntegrationPage->RzButton8Click(); }, 1},
+        {"updater missing", [&] { form->UpdateButtonClick(); }, 2},
+        {"support mail", [&] { form->SupportButtonClick(); }, 1},
+        {"notifier remove", [&] { form->IntegrationPage->RzButton10Click(); form->IntegrationPage->RzButton10Click(); }, 2},
+    };
+    for (const Case& c : cases) {
+        form->StartAccountQuery();
+        int pollsEnded = 0;
+        MessageBoxSeam::clearCalls();
+        MessageBoxSeam::setAnswerer([&](int, int, const QString&) {
+            if (QTest::qWaitFor([&] { return !form->Timer8->isActive(); }, 20000))
+                ++pollsEnded;
+            return 0;
+        });
+        c.act();
+        EXPECT_EQ(MessageBoxSeam::calls().size(), c.boxes) << c.name;
+        EXPECT_EQ(pollsEnded, c.boxes) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+    }
+    EXPECT_EQ(opener.urls.size(), 1);
+    EXPECT_FALSE(AutostartEntry(QStringLiteral("DLK_Notifer")).installed());
+}
+
+}  // namespace
+}  // namespace datelark::test
+
+namespace datelark::test {
+namespace {
+
+TEST(ControlCenterProgramTest, RecordsItsInstallationFolderAtStart)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DATELARK_STAGE_DIR "/DLK_CC"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString registry = config.filePath(QStringLiteral("Lumaris/registry.ini"));
+    const bool written = eventually([&] { return QFile::exists(registry); }, 20000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(registry))
+                    .contains(QStringLiteral("[Software\\Lumaris\\DLK]\n@=\"" DATELARK_STAGE_DIR "\"")));
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ TEST_F(SmsPageTest, BalanceColoursFollowTheSharedRule)
     EXPECT_EQ(balanceColor(0), look::toQColor(look::kRed));
     EXPECT_EQ(balanceColor(9), look::toQColor(look::kBalanceOrange));
     EXPECT_EQ(balanceColor(11), look::toQColor(look::kGreen));
+    EXPECT_EQ(page.BalancePanel->accessibleName(), QStringLiteral("Ваш баланс: 250 СМС"));
     page.AccountAnswered(false);
     EXPECT_EQ(page.BalancePanel->text(), QStringLiteral("--"));
     EXPECT_EQ(page.BalancePanel->textColor(), look::toQColor(look::kRed));

@@ -27,6 +27,13 @@
 
 namespace datelark::test {
 
+// Events-file lines of the groups "Дни рождения" (id 100) and "Работа" (id 200), then the events.
+inline QStringList twoGroupsWith(const QStringList& eventLines)
+{
+    return QStringList{QStringLiteral("g|100|3|Дни рождения|clRed|0|"), QStringLiteral("g|200|5|Работа|clBlue|4|")}
+           + eventLines;
+}
+
 // The Control Center over an installation of its own: events, settings and texts written by the
 // test, requests sent to a loopback port where nothing listens (unless a test starts the reference
 // service), today pinned to 10 March 2026. open() runs the start form's loading step as its timer

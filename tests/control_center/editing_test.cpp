@@ -15,13 +15,11 @@ using namespace datelark::test;
 
 namespace {
 
-const QStringList kTwoGroups = {
-    QStringLiteral("g|100|3|Дни рождения|clRed|0|"),
-    QStringLiteral("g|200|5|Работа|clBlue|4|"),
+const QStringList kTwoGroups = twoGroupsWith({
     QStringLiteral("01.01.1990|100|0|Анна||||"),
     QStringLiteral("02.02.1990|200|0|Отчёт||||"),
     QStringLiteral("03.03.1990|100|0|Борис||||"),
-};
+});
 
 }  // namespace
 

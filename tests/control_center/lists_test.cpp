@@ -10,16 +10,14 @@ using namespace datelark::test;
 
 namespace {
 
-const QStringList kTwoGroups = {
-    QStringLiteral("g|100|3|Дни рождения|clRed|0|"),
-    QStringLiteral("g|200|5|Работа|clBlue|4|"),
+const QStringList kTwoGroups = twoGroupsWith({
     QStringLiteral("01.01.1990|100|0|Анна||||"),
     QStringLiteral("02.02.1990|200|0|Отчёт||||"),
     QStringLiteral("03.03.1990|100|0|Борис||||"),
     QStringLiteral("04.04.1990|100|0|Вера||||"),
     QStringLiteral("05.05.1990|200|0|Налоги||||"),
     QStringLiteral("06.06.1990|100|0|Глеб||||"),
-};
+});
 
 // Drops event rows on the events page's tab strip at the middle of tab i (or at a point).
 void dropOnTab(TForm1& window, const QPoint& point)

@@ -2,10 +2,12 @@
 
 #include "control_center/navigation_entry.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
@@ -192,6 +194,7 @@ TEST_F(ControlCenterTest, TheMainMenuOffersTheCommandsOfTheEventsAndGroups)
     EXPECT_EQ(window.MSExcelxls2->text(), QStringLiteral("MS Excel (.xls)"));
     EXPECT_EQ(window.heBatvCard212->text(), QStringLiteral("The Bat (vCard 2.1)"));
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MSExcelxls2")), window.MSExcelxls2);
+    EXPECT_EQ(window.RzTrayIcon1->toolTip(), QStringLiteral("Datelark Control Center"));
 }
 
 TEST_F(ControlCenterTest, TheGroupTabsAreOnScreenAboveTheEvents)
@@ -204,4 +207,48 @@ TEST_F(ControlCenterTest, TheGroupTabsAreOnScreenAboveTheEvents)
     EXPECT_GT(window.RzTabControl1->height(), 10) << window.RzTabControl1->sizeHint().height();
     EXPECT_GT(window.RzTabControl1->tabRect(1).width(), 10);
     EXPECT_LT(window.RzTabControl1->geometry().bottom(), window.RzListView1->geometry().top() + 1);
+}
+
+TEST_F(ControlCenterTest, EveryControlOfTheMainWindowHasANameAndAPressAction)
+{
+    writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|2|"), QStringLiteral("05.03.1980|1|0|Иван||||")});
+    TForm1& window = open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Disabled buttons offer no action: a row of each list is selected, the update button is
+    // enabled by a newer version only.
+    window.RzListView1->selectPosition(0);
+    window.RzListView2->selectPosition(0);
+    window.UpdateButton->setEnabled(true);
+    const QList<QWidget*> pressable = {window.NavigationEvents, window.NavigationGroups, window.NavigationReminder,
+                                       window.NavigationSms,    window.NavigationAbout,  window.RzButton1,
+                                       window.RzButton2,        window.RzButton3,        window.RzButton4,
+                                       window.RzButton5,        window.RzButton6,        window.UpdateButton,
+                                       window.SupportButton};
+    for (QWidget* widget : pressable) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+        ASSERT_NE(accessible->actionInterface(), nullptr) << widget->objectName().toStdString();
+        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << widget->objectName().toStdString();
+        EXPECT_NE(widget->focusPolicy() & Qt::TabFocus, 0) << widget->objectName().toStdString();
+    }
+    // The group tab is a page tab named after its group, pressable too.
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(window.RzTabControl1);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->childCount(), 1);
+    QAccessibleInterface* tab = tabs->child(0);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("Дни рождения"));
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    EXPECT_TRUE(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // The events list is a table of named cells.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.RzListView1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("События"));
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Иван"));
 }

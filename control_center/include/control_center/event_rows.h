@@ -3,6 +3,7 @@
 #include "model/report_list.h"
 
 class TReminderEvent;
+class TReminderGroup;
 
 namespace datelark {
 
@@ -16,5 +17,12 @@ TReportRow eventsListRow(TReminderEvent& event);
 // rows of the events list; 0, or -1 after a failure.
 int showEventsOfDeletedGroups(TReportList& tmpList);
 int countEventsOfDeletedGroups();
+
+// The group list's row for a group with its number of events.
+TReportRow groupsListRow(TReminderGroup& group, int eventCount);
+
+// The rows of the store's ShowGroups, with every group's events counted in one walk over the
+// events instead of one walk per group; 0, or -1 after a failure.
+int showGroupsCounted(TReportList& tmpList);
 
 }  // namespace datelark

@@ -218,7 +218,7 @@ void TSmsPage::buildAccountPanel(QWidget* parent)
     BalancePanel->setText(kNoBalanceText);
     BalancePanel->setTextColor(toQColor(kNavy));
     BalancePanel->setFixedSize(80, 22);
-    BalancePanel->setAccessibleName(QStringLiteral("Ваш баланс"));
+    BalancePanel->setAccessibleName(QStringLiteral("Ваш баланс: ") + kNoBalanceText);
     balanceRow->addWidget(BalancePanel);
     RefreshBalanceImage = new PictureLabel(refreshFrame(0), BalanceBox);
     RefreshBalanceImage->setObjectName(QStringLiteral("RefreshBalanceImage"));

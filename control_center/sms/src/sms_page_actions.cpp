@@ -107,6 +107,7 @@ void TSmsPage::AccountAnswered(bool ok)
         BalancePanel->setText(kNoBalanceText);
         BalancePanel->setTextColor(noBalanceColor());
     }
+    BalancePanel->setAccessibleName(QStringLiteral("Ваш баланс: ") + BalancePanel->text());
     m_frames.reset();
     RefreshBalanceImage->setPicture(refreshFrame(0));
 }
