@@ -207,3 +207,36 @@ TEST_F(GadgetServiceTest, UnreachableServiceLeavesThePicturesAndSendsClicksToThe
     gadget.rows()[0]->statusPicture()->press();
     EXPECT_EQ(starter.programs, QStringList{installPath(QStringLiteral("/DLK_CC"))});
 }
+
+TEST_F(GadgetServiceTest, ARebuildWhileTheAnswerIsOutStartsAFreshRefresh)
+{
+    confirmPhone(QStringLiteral("9021234567"));
+    HeldService held(service.port());
+    ASSERT_TRUE(held.listening());
+    setServiceUrlOverride(held.baseUrl());
+
+    TDLK_Gadget& gadget = open();
+    gadget.tmr1Timer();
+    gadget.tmr1Timer();
+    // Five minutes pass with the first answer still out: the rebuild starts a new refresh and a
+    // new poll, and only the new refresh's outcome counts.
+    gadget.tmr2Timer();
+    EXPECT_EQ(gadget.statusPoll().ticks(), 0);
+    EXPECT_EQ(gadget.statusRefresh().code(), 0);
+    for (int i = 0; i < 1000 && gadget.statusRefresh().code() == 0; ++i)
+        held.releaseOne(20);
+    ASSERT_EQ(gadget.statusRefresh().code(), 1);
+    gadget.tmr1Timer();
+    EXPECT_FALSE(gadget.tmr1->isActive());
+    ASSERT_EQ(gadget.rows().size(), 2);
+    for (EventRow* row : gadget.rows())
+        EXPECT_EQ(row->statusPicture()->toolTip(), kNoneHint);
+
+    // The first refresh's worker gets its answers too and ends without touching the new build.
+    for (int i = 0; i < 200 && gadget.statusRefresh().runningWorkers() > 0; ++i)
+        held.releaseOne(20);
+    EXPECT_EQ(gadget.statusRefresh().runningWorkers(), 0);
+    EXPECT_EQ(gadget.statusRefresh().code(), 1);
+    EXPECT_EQ(gadget.rows()[0]->statusPicture()->toolTip(), kNoneHint);
+    service.useForRequests();
+}
