@@ -126,8 +126,11 @@ std::optional<QStringList> AutostartEntry::splitExec(const QString& exec)
     return arguments;
 }
 
-QString AutostartEntry::desktopEntry(const QString& program, const QString& displayName)
+QString AutostartEntry::desktopEntry(const QString& program, const QString& displayName, const QStringList& arguments)
 {
+    QString exec = execArgument(program);
+    for (const QString& argument : arguments)
+        exec += u' ' + execArgument(argument);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Version=1.0\n"
@@ -135,14 +138,14 @@ QString AutostartEntry::desktopEntry(const QString& program, const QString& disp
                           "Exec=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(escapeValue(displayName), escapeValue(execArgument(program)));
+        .arg(escapeValue(displayName), escapeValue(exec));
 }
 
-bool AutostartEntry::install(const QString& program, const QString& displayName) const
+bool AutostartEntry::install(const QString& program, const QString& displayName, const QStringList& arguments) const
 {
     if (!QDir().mkpath(folder()))
         return false;
-    return writeBytesAtomically(path(), desktopEntry(program, displayName).toUtf8());
+    return writeBytesAtomically(path(), desktopEntry(program, displayName, arguments).toUtf8());
 }
 
 bool AutostartEntry::remove() const

@@ -72,6 +72,17 @@ TEST_F(AutostartTest, PathsWithBlanksAndReservedCharactersAreQuotedAndReadBack)
     }
 }
 
+TEST_F(AutostartTest, ArgumentsFollowTheProgramEachQuotedOnItsOwn)
+{
+    ASSERT_TRUE(entry.install(QStringLiteral("/opt/Datelark/DLK_GadgetHost"), QStringLiteral("Datelark"),
+                              {QStringLiteral("/home/u/Мои программы/dlk.gadget"), QStringLiteral("x")}));
+    const QString text = QString::fromUtf8(test::readBytes(entry.path()));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\nExec=/opt/Datelark/DLK_GadgetHost \"/home/u/Мои программы/dlk.gadget\" x\n")))
+        << text.toStdString();
+    EXPECT_EQ(entry.program(), QStringLiteral("/opt/Datelark/DLK_GadgetHost"));
+}
+
 TEST_F(AutostartTest, HiddenSwitchedOffOrBrokenEntriesDoNotCountAsInstalled)
 {
     const char* texts[] = {

@@ -16,9 +16,9 @@ public:
     static QString folder();
     QString path() const;
 
-    // Writes a desktop entry that starts the program (a full path) without arguments, replacing
+    // Writes a desktop entry that starts the program (a full path) with the arguments, replacing
     // an older entry of the name; the autostart folder is created when missing.
-    bool install(const QString& program, const QString& displayName) const;
+    bool install(const QString& program, const QString& displayName, const QStringList& arguments = {}) const;
     // Deletes the entry; true when it is gone afterwards (also when there was none).
     bool remove() const;
     // The program the entry starts; none when there is no entry, it is hidden or switched off, or
@@ -27,7 +27,7 @@ public:
     bool installed() const { return program().has_value(); }
 
     // The desktop entry text itself.
-    static QString desktopEntry(const QString& program, const QString& displayName);
+    static QString desktopEntry(const QString& program, const QString& displayName, const QStringList& arguments = {});
 
     // One argument of an Exec line: quoted when it holds a blank or a reserved character, with
     // '"', '`', '$' and '\' escaped inside the quotes, and '%' doubled. The desktop entry's string

@@ -1,0 +1,77 @@
+// DLK_GadgetHost FILE.gadget: shows the desktop gadget a manifest names. The control class is looked
+// up in the registry, its library loaded and the control created through the library's exports;
+// the gadget comes back at every login until the user closes it with its own button.
+// Exit codes: 0 closed, 1 the gadget could not be shown, 2 wrong command line.
+//
+// DLK_GadgetHost --register LIBRARY (or --unregister LIBRARY) records a control library in the
+// registry (or removes it), as an installer does: 0 on success, 1 otherwise.
+
+#include "gadget_control/component_registry.h"
+#include "gadget_host_window.h"
+#include "gadget_loader.h"
+#include "gadget_manifest.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Said on the error stream, and in a box when there is a desktop to show one on.
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "DLK_GadgetHost: %s\n", message.toLocal8Bit().constData());
+    if (QGuiApplication::platformName() != u"offscreen" && QGuiApplication::platformName() != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("Datelark Gadget"), message);
+    return 1;
+}
+
+// --register / --unregister LIBRARY: no window, so no display is needed.
+int registerLibrary(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    QString error;
+    if (DLK_FAILED(registerControlLibrary(arguments[1], arguments[0] == u"--unregister", &error))) {
+        std::fprintf(stderr, "DLK_GadgetHost: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
+        return registerLibrary(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() != 1 || arguments[0].startsWith(u"--")) {
+        std::fprintf(stderr, "Usage: DLK_GadgetHost FILE.gadget\n"
+                             "       DLK_GadgetHost --register|--unregister LIBRARY\n");
+        return 2;
+    }
+    const QString manifestPath = QFileInfo(arguments.first()).absoluteFilePath();
+    QString error;
+    const auto manifest = readGadgetManifest(manifestPath, &error);
+    if (!manifest)
+        return fail(error);
+    const LoadedControl loaded = createRegisteredControl(manifest->classId);
+    if (!loaded.control)
+        return fail(loaded.error);
+
+    const QString placeKey = QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\") + datelark::guidText(manifest->classId);
+    GadgetHostWindow window(loaded.control, manifest->name, manifest->size, placeKey, manifestPath);
+    QObject::connect(&window, &GadgetHostWindow::closedByUser, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.start())
+        std::fprintf(stderr, "DLK_GadgetHost: the login entry could not be written\n");
+    return app.exec();
+}
