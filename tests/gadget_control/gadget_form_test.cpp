@@ -109,8 +109,9 @@ TEST_F(GadgetTest, NoRegistryValueNoFileOrAnEmptyListShowNoActualEvents)
             writeEvents({QStringLiteral("g|1|7|Дни рождения|clRed|0|"), QStringLiteral("10.03.1980|1|0|Сегодня|||")});
         else
             QFile::remove(installPath(QStringLiteral("/Data/events.txt")));
-        if (c.unregister)
+        if (c.unregister) {
             ASSERT_TRUE(Registry::deleteKeyTree(installationKey()));
+        }
         if (std::string(c.name) == "none due")
             writeEvents({QStringLiteral("g|1|7|Дни рождения|clRed|0|"), QStringLiteral("25.03.1980|1|0|Позже|||")});
 

@@ -83,9 +83,10 @@ TEST_F(ComponentTest, HostRefusesAManifestWhoseClassIsNotRegistered)
             ASSERT_EQ(registerServer(), DLK_S_OK);
         else
             ASSERT_EQ(unregisterServer(), DLK_S_OK);
-        if (c.libraryPath)
+        if (c.libraryPath) {
             ASSERT_TRUE(Registry::setValue(classKey(kClass) + QStringLiteral("\\InprocServer32"), {},
                                            QString::fromLatin1(c.libraryPath)));
+        }
         const HostRun run = runHost(configFolder(), {QStringLiteral(DLK_GADGET_MANIFEST)});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.message))) << run.errors.toStdString();
