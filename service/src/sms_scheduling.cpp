@@ -24,6 +24,19 @@ bool travelsAsItIs(char32_t c)
 
 QString sendableDescription(const QString& description)
 {
+    // Nearly every description goes out as it is: then it is shared, not copied character by
+    // character (status answers are matched against this form of every covered event).
+    const auto asItIs = [&description] {
+        for (qsizetype i = 0; i < description.size(); ++i) {
+            const char16_t c = description[i].unicode();
+            if (c == u'~' || c == u'|' || (c == u'&' && i + 1 < description.size() && description[i + 1] == u'#')
+                || !travelsAsItIs(c))
+                return false;
+        }
+        return true;
+    };
+    if (asItIs())
+        return description;
     QString out;
     out.reserve(description.size());
     for (qsizetype i = 0; i < description.size(); ++i) {
