@@ -28,15 +28,20 @@ QString generatedFile(int eventCount)
     return path;
 }
 
-void LoadSortSelect(benchmark::State& state)
+void clearLists()
 {
-    const QString path = generatedFile(int(state.range(0)));
+    ActualEvents.Init();
+    Events.Init();
+    Groups.Init();
+}
+
+// What a program runs at start: load, next occurrences, sort by date, actual-events selection.
+void runPipeline(benchmark::State& state, const QString& path)
+{
     for (auto _ : state) {
         // Dropping the previous run's lists is not part of the pipeline a program runs at start.
         state.PauseTiming();
-        ActualEvents.Init();
-        Events.Init();
-        Groups.Init();
+        clearLists();
         state.ResumeTiming();
         Events.LoadEventsAndGroups(path);
         Events.SortEvents(0);
@@ -44,6 +49,11 @@ void LoadSortSelect(benchmark::State& state)
         benchmark::DoNotOptimize(ActualEvents.EventsList.size());
     }
     state.counters["actual"] = double(ActualEvents.EventsList.size());
+}
+
+void LoadSortSelect(benchmark::State& state)
+{
+    runPipeline(state, generatedFile(int(state.range(0))));
 }
 
 QString twelveGroupFile(int eventCount)
@@ -68,9 +78,7 @@ void LoadStore(benchmark::State& state)
     std::size_t storeBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ActualEvents.Init();
-        Events.Init();
-        Groups.Init();
+        clearLists();
         // The freed lists are merged back here, not inside the next load: a program loads once
         // into fresh memory.
         malloc_trim(0);
@@ -92,17 +100,7 @@ void ManyGroupsSelect(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("groups.txt"));
     if (!QFile::exists(path))
         datelark::bench::writeOneGroupPerEventFile(path, int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ActualEvents.Init();
-        Events.Init();
-        Groups.Init();
-        state.ResumeTiming();
-        Events.LoadEventsAndGroups(path);
-        Events.SortEvents(0);
-        isEvent();
-        benchmark::DoNotOptimize(ActualEvents.EventsList.size());
-    }
+    runPipeline(state, path);
 }
 
 void Save(benchmark::State& state)
