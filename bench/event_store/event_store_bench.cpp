@@ -1,8 +1,9 @@
-// Event-store pipeline benchmark: load + next occurrences + sort by date + actual-events selection,
-// and a save, on generated files of 1k, 10k and 100k events.
+// Event-store benchmarks: the pipeline (load + next occurrences + sort by date + actual-events
+// selection) and a save on generated files of 1k, 10k and 100k events; loading 100k events of
+// twelve groups into fresh memory, with the heap the store takes; 20,000 events in as many groups.
 //
 //   ./scripts/bench            (Release build in build-release, runs every benchmark)
-//   build-release/bench/event_store/event_store_bench --benchmark_repetitions=10 \
+//   build-release/bench/event_store/event_store_bench --benchmark_repetitions=10
 //       --benchmark_report_aggregates_only=true
 
 #include "events_file_generator.h"
