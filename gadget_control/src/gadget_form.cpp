@@ -10,6 +10,7 @@
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_scroll_box.h"
 #include "service/account_state.h"
 #include "service/service_request.h"
 #include "settings/install_paths.h"
@@ -85,18 +86,12 @@ void TDLK_Gadget::buildForm()
 
     ScrollBox1 = new QScrollArea(RzPanel2);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setFocusPolicy(Qt::WheelFocus);
-    m_rowList = new EventRowList(ScrollBox1, RowStyle::gadget());
-    m_rowList->setObjectName(QStringLiteral("ScrollBox1Rows"));
+    m_rowList = setUpRowScrollBox(ScrollBox1, RowStyle::gadget());
     QPalette cream = m_rowList->palette();
     cream.setColor(QPalette::Window, look::toQColor(look::kCream));
     m_rowList->setPalette(cream);
     m_rowList->setAutoFillBackground(true);
     connect(m_rowList, &EventRowList::rowCreated, this, &TDLK_Gadget::connectRow);
-    ScrollBox1->setWidget(m_rowList);
     ScrollBox1->viewport()->setPalette(cream);
     body->addWidget(ScrollBox1, 1);
 

@@ -15,5 +15,7 @@ inline const QString kTransportLibrary = QStringLiteral("/Dll/001.dll");
 inline const QString kControlCenterProgram = QStringLiteral("/DLK_CC");
 inline const QString kReminderProgram = QStringLiteral("/DLK");
 inline const QString kNotifierProgram = QStringLiteral("/DLK_Notifer");
+inline const QString kUpdaterProgram = QStringLiteral("/DLK_Updater");  // supplied separately
+inline const QString kGadgetPackage = QStringLiteral("/dlk.gadget");
 
 }  // namespace datelark
