@@ -59,11 +59,22 @@ QString TEvents::ClearPhone(const QString& p)
 {
     QString digits;
     digits.reserve(p.size());
+    // Whether only the marks people write a number with were taken out (not "+", "." or ",").
+    bool onlyBlanksDashesBrackets = true;
     for (QChar c : p) {
-        if (c == u' ' || c == u'-' || c == u'+' || c == u'(' || c == u')' || c == u'.' || c == u',')
+        if (c == u' ' || c == u'-' || c == u'(' || c == u')')
             continue;
+        if (c == u'+' || c == u'.' || c == u',') {
+            onlyBlanksDashesBrackets = false;
+            continue;
+        }
         digits.append(c);
     }
+    // Ten digits from 9 are a number in the events file's own form (the Excel export writes it
+    // so): kept, or a round trip through a workbook would lose every phone.
+    if (onlyBlanksDashesBrackets && digits.size() == 10 && digits.startsWith(u'9')
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return digits;
     if (digits.size() > 11)
         digits.truncate(11);
     if (digits.size() < 11)

@@ -253,6 +253,73 @@ TEST_F(ExcelTest, ExportThenImportGivesTheEventsBack)
     EXPECT_FALSE(ExcelConnection.Application) << "the reading quits the application it started";
 }
 
+// The events file's phones as the workbook round trip must give them back: ten digits from 9,
+// none, and the other numbers the clean-up keeps.
+static QStringList phonesByDescription(const TEvents& events)
+{
+    QStringList out;
+    for (const auto& e : events.EventsList)
+        out.append(e->EventDescription + u'=' + e->Phone);
+    return out;
+}
+
+TEST_F(ExcelTest, PhonesComeBackFromTheExportedWorkbook)
+{
+    const QStringList phones = {"9031234567", "9160000000", "9990001122", "", "12345678901", "9021112233"};
+    for (qsizetype i = 0; i < phones.size(); ++i)
+        Events.EventsList.push_back(test::makeEvent(QStringLiteral("%1.04.1980").arg(i + 10), QStringLiteral("Контакт %1").arg(i),
+                                                    {}, phones[i]));
+    const QStringList expected = phonesByDescription(Events);
+    const QString file = path(QStringLiteral("phones.xlsx"));
+    ASSERT_TRUE(exportToExcel(Events, file).ok);
+
+    Events.Init();
+    EXPECT_EQ(importColumns(file, {"A", "C", "B", "D"}).appended, int(phones.size()));
+    EXPECT_EQ(phonesByDescription(Events), expected);
+
+    // The same workbook after a spreadsheet program opened and saved it.
+    if (soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed: the resaved workbook is not checked";
+    const QString resaved = convertWithLibreOffice(file, QStringLiteral("xlsx"), QStringLiteral(".xlsx"), dir.path());
+    ASSERT_FALSE(resaved.isEmpty());
+    Events.Init();
+    EXPECT_EQ(importColumns(resaved, {"A", "C", "B", "D"}).appended, int(phones.size()));
+    EXPECT_EQ(phonesByDescription(Events), expected);
+}
+
+TEST_F(ExcelTest, TenDigitPhonesOfASpreadsheetProgramAreKept)
+{
+    // Typed into LibreOffice Calc: a number cell, spaced and bracketed texts, a city number, a
+    // number with its country code, and one digit short.
+    Events.Init();
+    const ExcelImportResult result = importColumns(test::dataFile(QStringLiteral("import_export/phones_typed.xlsx")), {"A", "", "B", "C"}, 1);
+    EXPECT_EQ(result.appended, 6);
+    EXPECT_EQ(phonesByDescription(Events), (QStringList{"Юбилей Маши=9031234567", "Новый год у Пети=9031234567", "Мама=9160000000",
+                                                        "Офис=", "Брат=9123456789", "Соседка="}));
+}
+
+TEST_F(ExcelTest, TenDigitPhonesTypedIntoAWorkbookAreKept)
+{
+    // As people type them: a number cell, spaced and bracketed texts, and the cases that stay empty.
+    const QString file = path(QStringLiteral("typed.xlsx"));
+    {
+        test::MadeWorkbook book(file);
+        lxw_worksheet* s = book.addSheet(QStringLiteral("Лист1"));
+        const QStringList texts = {"", "903 123 45 67", "(916) 000-00-00", "495 123 45 67", "+903 123 45 67"};
+        for (int r = 1; r <= int(texts.size()); ++r) {
+            book.text(s, r, 1, QStringLiteral("0%1.05.1990").arg(r));
+            book.text(s, r, 2, QStringLiteral("Строка %1").arg(r));
+            if (r > 1)
+                book.text(s, r, 3, texts[r - 1]);
+        }
+        book.number(s, 1, 3, 9031112233.0);
+        ASSERT_TRUE(book.close());
+    }
+    EXPECT_EQ(importColumns(file, {"A", "", "B", "C"}).appended, 5);
+    EXPECT_EQ(phonesByDescription(Events), (QStringList{"Строка 1=9031112233", "Строка 2=9031234567", "Строка 3=9160000000",
+                                                        "Строка 4=", "Строка 5="}));
+}
+
 TEST_F(ExcelTest, ImportOfAWorkbookLaidOutByItsOwner)
 {
     const QString file = path(QStringLiteral("owner.xlsx"));

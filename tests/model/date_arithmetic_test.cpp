@@ -119,7 +119,6 @@ TEST(ClearPhone, NormalisesToTenDigitsOrEmpty)
     const std::pair<const char*, const char*> cases[] = {
         {"+7 (902) 123-45-67", "9021234567"},
         {"8-902-123-45-67", "9021234567"},
-        {"902 123 45 67", ""},
         {"7902123456789", "9021234567"},
         {"12345678901", "12345678901"},
         {"8 902 ABC", ""},
@@ -127,6 +126,21 @@ TEST(ClearPhone, NormalisesToTenDigitsOrEmpty)
         {"8.902.123.45.67,", "9021234567"},
         {"", ""},
         {"8902123456x", ""},
+        // Ten digits from 9 are the events file's own form, kept however they are spaced.
+        {"9031234567", "9031234567"},
+        {"902 123 45 67", "9021234567"},
+        {"902-123-45-67", "9021234567"},
+        {"(902) 123-45-67", "9021234567"},
+        {" 9 0 2 1 2 3 4 5 6 7 ", "9021234567"},
+        // Other ten-digit numbers, and marks that are no spacing, stay as they were: empty.
+        {"4951234567", ""},
+        {"8031234567", ""},
+        {"+9021234567", ""},
+        {"902.123.45.67", ""},
+        {"902,123,45,67", ""},
+        {"902123456", ""},
+        {"902 123 45 6x", ""},
+        {"９０２１２３４５６７", ""},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(TEvents::ClearPhone(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
