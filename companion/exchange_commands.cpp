@@ -21,7 +21,7 @@ const QString kImportUsage = QStringLiteral(
     "  Appends the events of FILE to the events file as the Control Center's import does and saves it.\n"
     "  excel: one event per row with a readable date and an event text, into the group GROUPID;\n"
     "         COL is a column letter A to K, --sheet counts from 1, --skip leaves out the top rows.\n"
-    "  vcard: the contacts of a vCard file whose name no event has yet.\n"
+    "  vcard: the contacts of a vCard file whose name no event has yet, their birthdays as dates.\n"
     "  mnl:   the events of a Mindlet text file whose description no event has yet.\n"
     "  Exit 1 when FILE or the events file cannot be read or saved; the events file is then untouched.\n");
 
@@ -30,7 +30,8 @@ const QString kExportUsage = QStringLiteral(
     "       datelark export vcard FILE [--dir INSTALLDIR | --file EVENTSFILE]\n"
     "  Writes every event into FILE as the Control Center's export does (\".xls\" or \".vcf\" is\n"
     "  appended when the name lacks it). excel: rows of date, description, e-mail and phone in the\n"
-    "  first worksheet; an existing workbook keeps its other sheets. vcard: one card per event.\n"
+    "  first worksheet; an existing workbook keeps its other sheets. vcard: one card per event, its\n"
+    "  date as the birthday.\n"
     "  Exit 1 when the file cannot be written; an existing file is then left whole.\n");
 
 using Runner = std::function<int(Arguments& options, const QString& eventsPath)>;

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace datelark {
 
 bool isUtf8WithNonAscii(QByteArrayView bytes)
@@ -36,12 +38,39 @@ bool isUtf8WithNonAscii(QByteArrayView bytes)
     return nonAscii;
 }
 
+namespace {
+
+// UTF-16 without a byte-order mark, as some programs save "Unicode" text: the Latin letters of a
+// vCard's or list's structure leave a zero in every other byte, always on the same side. Text in
+// one of the other encodings holds no zero bytes at all.
+std::optional<QStringConverter::Encoding> utf16WithoutMark(QByteArrayView bytes)
+{
+    qsizetype zeros[2] = {0, 0};
+    const qsizetype pairs = bytes.size() / 2;
+    for (qsizetype i = 0; i < pairs * 2; ++i) {
+        if (bytes[i] == 0)
+            ++zeros[i % 2];
+    }
+    const auto mostly = [pairs](qsizetype these, qsizetype others) { return these * 4 >= pairs && these > others * 4; };
+    if (pairs > 0 && mostly(zeros[1], zeros[0]))
+        return QStringConverter::Utf16LE;
+    if (pairs > 0 && mostly(zeros[0], zeros[1]))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+}  // namespace
+
 ImportedBytes importedBytes(const QByteArray& fileBytes)
 {
     if (fileBytes.startsWith("\xEF\xBB\xBF"))
         return {ImportedEncoding::Utf8, fileBytes.mid(3)};
     if (fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF"))
         return {ImportedEncoding::Utf8, decodeText(fileBytes).toUtf8()};
+    if (const auto utf16 = utf16WithoutMark(fileBytes)) {
+        QStringDecoder decoder(*utf16);
+        return {ImportedEncoding::Utf8, QString(decoder(fileBytes)).toUtf8()};
+    }
     if (isUtf8WithNonAscii(fileBytes))
         return {ImportedEncoding::Utf8, fileBytes};
     return {ImportedEncoding::Windows1251, fileBytes};

@@ -3,6 +3,8 @@
 #include "import_export/mnl_file.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+
 using namespace datelark;
 
 namespace datelark {
@@ -27,11 +29,13 @@ int appendMnlText(TEvents& events, const QString& text)
         const QList<QStringView> fields = line.split(u'|');
         auto event = std::make_shared<TReminderEvent>();
         const QStringView dateField = fields[0].trimmed();
-        event->EventDate = mnlDateText(dateField);
-        event->EventDateNum = event->DateConv();
         // A date that cannot be read keeps its text, so that the event arrives (never actual)
-        // and can be corrected in the Control Center instead of being lost.
-        if (event->EventDateNum == 0 && !dateField.isEmpty())
+        // and can be corrected in the Control Center instead of being lost. Only digits are a
+        // Mindlet date: "25 12" cut into pieces would be read as 25 January.
+        const bool digits = std::all_of(dateField.begin(), dateField.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        event->EventDate = digits ? mnlDateText(dateField) : dateField.toString();
+        event->EventDateNum = event->DateConv();
+        if (digits && event->EventDateNum == 0 && !dateField.isEmpty())
             event->EventDate = dateField.toString();
         event->EventGroup = fields.size() > 1 ? fields[1].trimmed().toString() : QStringLiteral("00");
         if (fields.size() > 2) {

@@ -1,4 +1,5 @@
 #include "import_export/quoted_printable.h"
+#include "import_export/vcard_birthday.h"
 #include "import_export/vcard_file.h"
 #include "platform/text_file.h"
 
@@ -22,6 +23,16 @@ QByteArray nameValue(const QString& description, QByteArrayView property)
     return line;
 }
 
+// An e-mail or phone line: as it is in the code page; beyond it, UTF-8 as the names are, quoted
+// so that the file stays 7-bit and a reader's guess of its code page holds for every other line.
+QByteArray contactValue(const QString& value, QByteArrayView property)
+{
+    const QString trimmed = value.trimmed();
+    if (fitsWindows1251(trimmed))
+        return property.toByteArray() + ':' + encodeWindows1251(trimmed);
+    return property.toByteArray() + ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + encodeQuotedPrintable(trimmed.toUtf8(), kEncodedInNames);
+}
+
 }  // namespace
 
 namespace datelark {
@@ -39,8 +50,11 @@ QByteArray vCardFileBytes(const TEvents& events)
         line("VERSION:2.1");
         line(nameValue(event->EventDescription, "N"));
         line(nameValue(event->EventDescription, "FN"));
-        line("EMAIL;PREF;INTERNET:" + encodeWindows1251(event->Email.trimmed()));
-        line("TEL;WORK;VOICE:" + encodeWindows1251(event->Phone.trimmed()));
+        line(contactValue(event->Email, "EMAIL;PREF;INTERNET"));
+        line(contactValue(event->Phone, "TEL;WORK;VOICE"));
+        // The birthday an address book shows, so that the dates come back with the cards.
+        if (const QByteArray birthday = birthdayOfEventDate(event->EventDate); !birthday.isEmpty())
+            line("BDAY:" + birthday);
         line("REV:20160120T073909Z");
         line("END:VCARD");
     }

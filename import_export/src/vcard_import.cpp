@@ -1,100 +1,26 @@
 #include "import_export/description_index.h"
 #include "import_export/imported_text.h"
-#include "import_export/quoted_printable.h"
+#include "import_export/vcard_birthday.h"
 #include "import_export/vcard_file.h"
 #include "platform/text_file.h"
+#include "vcard_property.h"
 
-#include <QList>
-#include <QStringDecoder>
+#include <limits>
 
 using namespace datelark;
 
 namespace {
 
-// One property line of a card, its parameters split off: "item1.TEL;TYPE=CELL:+7 900" gives the
-// name TEL, the parameters TYPE=CELL and the value +7 900.
-struct PropertyLine {
-    QByteArray name;           // upper case, without a group prefix
-    QList<QByteArray> params;  // upper case
-    QByteArrayView value;      // everything after the first ":"
-
-    bool hasParam(QByteArrayView p) const
-    {
-        for (const QByteArray& param : params) {
-            if (param == p)
-                return true;
-        }
-        return false;
-    }
-    QByteArray paramValue(QByteArrayView key) const
-    {
-        for (const QByteArray& param : params) {
-            if (param.size() > key.size() && param.startsWith(key) && param[key.size()] == '=')
-                return param.mid(key.size() + 1);
-        }
-        return {};
-    }
-    bool quotedPrintable() const
-    {
-        return paramValue("ENCODING") == "QUOTED-PRINTABLE" || hasParam("QUOTED-PRINTABLE");
-    }
-};
-
-std::optional<PropertyLine> propertyLine(QByteArrayView line)
+// How strongly a card's e-mail line asks to be the one used: PREF=1 (vCard 4.0) and the PREF or
+// TYPE=PREF of older versions first; an unmarked line only replaces another unmarked one.
+int emailPreference(const VCardProperty& p)
 {
-    const qsizetype colon = line.indexOf(':');
-    if (colon < 0)
-        return std::nullopt;
-    PropertyLine p;
-    const QList<QByteArray> parts = line.first(colon).toByteArray().trimmed().toUpper().split(';');
-    p.name = parts.first();
-    const qsizetype dot = p.name.lastIndexOf('.');
-    if (dot >= 0)
-        p.name = p.name.mid(dot + 1);
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        // TYPE=CELL,VOICE stands for TYPE=CELL;TYPE=VOICE.
-        const QByteArray& param = parts[i];
-        const qsizetype eq = param.indexOf('=');
-        if (eq > 0 && param.indexOf(',') > eq) {
-            for (const QByteArray& v : param.mid(eq + 1).split(','))
-                p.params.append(param.first(eq + 1) + v);
-        } else {
-            p.params.append(param);
-        }
-    }
-    p.value = line.sliced(colon + 1);
-    return p;
-}
-
-// The value up to the next unescaped ":" (a second colon ends a value in the files of old
-// address books).
-QByteArrayView upToColon(QByteArrayView value)
-{
-    const qsizetype colon = value.indexOf(':');
-    return colon < 0 ? value : value.first(colon);
-}
-
-// Splits at ";" that no backslash escapes, and resolves the escapes of vCard 3.0 and later.
-QList<QByteArray> components(QByteArrayView value)
-{
-    QList<QByteArray> parts(1);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            if (next == 'n' || next == 'N')
-                parts.last().append(' ');
-            else if (next == ';' || next == ',' || next == '\\' || next == ':')
-                parts.last().append(next);
-            else
-                parts.last().append(c).append(next);
-        } else if (c == ';') {
-            parts.append(QByteArray());
-        } else {
-            parts.last().append(c);
-        }
-    }
-    return parts;
+    constexpr int kUnmarked = std::numeric_limits<int>::max();
+    if (p.hasParam("PREF") || p.hasParam("TYPE=PREF"))
+        return 1;
+    bool ok = false;
+    const int rank = p.paramValue("PREF").toInt(&ok);
+    return ok && rank > 0 ? rank : kUnmarked;
 }
 
 class CardReader final {
@@ -108,8 +34,11 @@ public:
     void finish();
 
 private:
-    QString text(const PropertyLine& p, QByteArrayView raw) const;
-    void readName(const PropertyLine& p);
+    QString joinedName(const VCardProperty& p) const;
+    void readEmail(const VCardProperty& p);
+    void readPhone(const VCardProperty& p);
+    void readBirthday(const VCardProperty& p);
+    void completeCard();
     void appendCurrent();
 
     TEvents& m_events;
@@ -117,41 +46,65 @@ private:
     ImportedEncoding m_fileEncoding;
     TReminderEventPtr m_card;
     bool m_cellPhone = false;
+    int m_emailPreference = 0;
+    QString m_fullName;  // a full-name line without parameters, for a card without a name line
 };
 
-// A value's characters: the line's CHARSET when it names one, else the file's encoding;
-// quoted-printable bytes without a CHARSET are UTF-8 when they can only be UTF-8.
-QString CardReader::text(const PropertyLine& p, QByteArrayView raw) const
+// The name's parts joined by one blank; empty parts at either end add nothing, blanks that belong
+// to the name stay.
+QString CardReader::joinedName(const VCardProperty& p) const
 {
-    const bool qp = p.quotedPrintable();
-    const QByteArray bytes = qp ? decodeQuotedPrintable(raw) : raw.toByteArray();
-    const QByteArray charset = p.paramValue("CHARSET");
-    if (charset == "UTF-8" || charset == "UTF8")
-        return QString::fromUtf8(bytes);
-    if (charset == "WINDOWS-1251" || charset == "CP1251")
-        return decodeWindows1251(bytes);
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder(bytes);
-    }
-    if (qp && m_fileEncoding == ImportedEncoding::Windows1251 && isUtf8WithNonAscii(bytes))
-        return QString::fromUtf8(bytes);
-    return decodeImported(bytes, m_fileEncoding);
-}
-
-void CardReader::readName(const PropertyLine& p)
-{
+    VCardValueDecoder decode(p, m_fileEncoding);
     QStringList parts;
-    for (const QByteArray& part : components(upToColon(p.value)))
-        parts.append(text(p, part));
-    // The name's parts joined by one blank; empty parts at either end add nothing, blanks that
-    // belong to the name stay.
+    for (const QByteArray& part : vCardComponents(upToColon(p.value)))
+        parts.append(decode(part));
     while (!parts.isEmpty() && parts.first().isEmpty())
         parts.removeFirst();
     while (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();
-    m_card->EventDescription = parts.join(u' ');
+    return parts.join(u' ');
+}
+
+void CardReader::readPhone(const VCardProperty& p)
+{
+    QByteArrayView value = p.value;
+    if (value.startsWith("tel:") || value.startsWith("TEL:"))
+        value = value.sliced(4);
+    // A mobile number, which SMS reminders need, is not replaced by another kind of number.
+    const bool cell = p.hasParam("CELL") || p.hasParam("TYPE=CELL");
+    if (cell || !m_cellPhone) {
+        m_card->Phone = VCardValueDecoder(p, m_fileEncoding)(upToColon(value));
+        m_cellPhone = m_cellPhone || cell;
+    }
+}
+
+void CardReader::readEmail(const VCardProperty& p)
+{
+    const int preference = emailPreference(p);
+    if (preference > m_emailPreference)
+        return;
+    QByteArrayView value = upToColon(p.value).trimmed();
+    const qsizetype blank = value.indexOf(' ');
+    if (blank >= 0)
+        value = value.first(blank);
+    m_card->Email = VCardValueDecoder(p, m_fileEncoding)(value).trimmed();
+    m_emailPreference = preference;
+}
+
+void CardReader::readBirthday(const VCardProperty& p)
+{
+    const QString date = eventDateOfBirthday(p.value, p.paramValue("X-APPLE-OMIT-YEAR").toInt());
+    if (date.isEmpty())
+        return;  // a text such as "circa 1800" gives no day
+    m_card->EventDate = date;
+    m_card->EventDateNum = m_card->DateConv();
+}
+
+void CardReader::completeCard()
+{
+    // vCard 4.0 needs only the full name; a card without a name is known by it.
+    if (m_card->EventDescription.isEmpty())
+        m_card->EventDescription = m_fullName;
 }
 
 void CardReader::appendCurrent()
@@ -166,48 +119,101 @@ void CardReader::line(QByteArrayView raw)
     if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
         m_card = std::make_shared<TReminderEvent>();
         m_cellPhone = false;
+        m_emailPreference = std::numeric_limits<int>::max();
+        m_fullName.clear();
         return;
     }
     if (!m_card)
         return;  // nothing outside a card is read
     if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0) {
+        completeCard();
         appendCurrent();
         m_card.reset();
         return;
     }
-    const std::optional<PropertyLine> p = propertyLine(raw);
+    const std::optional<VCardProperty> p = parseVCardProperty(raw);
     if (!p)
         return;
     // The name line, and a full-name line with parameters, which then wins.
-    if (p->name == "N" || (p->name == "FN" && !p->params.isEmpty())) {
-        readName(*p);
-    } else if (p->name == "TEL") {
-        QByteArrayView value = p->value;
-        if (value.startsWith("tel:") || value.startsWith("TEL:"))
-            value = value.sliced(4);
-        // A mobile number, which SMS reminders need, is not replaced by another kind of number.
-        const bool cell = p->hasParam("CELL") || p->hasParam("TYPE=CELL");
-        if (cell || !m_cellPhone) {
-            m_card->Phone = text(*p, upToColon(value));
-            m_cellPhone = m_cellPhone || cell;
-        }
-    } else if (p->name == "EMAIL") {
-        QByteArrayView value = upToColon(p->value);
-        const qsizetype blank = value.trimmed().indexOf(' ');
-        value = value.trimmed();
-        if (blank >= 0)
-            value = value.first(blank);
-        m_card->Email = text(*p, value).trimmed();
-    }
+    if (p->name == "N" || (p->name == "FN" && !p->params.isEmpty()))
+        m_card->EventDescription = joinedName(*p);
+    else if (p->name == "FN")
+        m_fullName = joinedName(*p);
+    else if (p->name == "TEL")
+        readPhone(*p);
+    else if (p->name == "EMAIL")
+        readEmail(*p);
+    else if (p->name == "BDAY")
+        readBirthday(*p);
 }
 
 void CardReader::finish()
 {
     // A last card whose END:VCARD is missing still counts when it has a name.
-    if (m_card && !m_card->EventDescription.isEmpty())
-        appendCurrent();
+    if (m_card) {
+        completeCard();
+        if (!m_card->EventDescription.isEmpty())
+            appendCurrent();
+    }
     m_card.reset();
 }
+
+// Physical lines become logical ones: a quoted-printable value ending in "=" goes on in the next
+// line; a line starting with a blank or tab continues the one before it (folding). Each piece is
+// looked at once, so a line folded many thousand times costs no more than its length.
+class LogicalLines final {
+public:
+    explicit LogicalLines(CardReader& reader) : m_reader(reader) {}
+
+    void physical(QByteArrayView line)
+    {
+        if (m_havePending) {
+            if (m_quotedPrintable && m_pending.endsWith('=')) {
+                m_pending.chop(1);
+                append(line);
+                return;
+            }
+            if (!line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
+                append(line.sliced(1));
+                return;
+            }
+            m_reader.line(m_pending);
+        }
+        m_pending.clear();
+        m_havePending = true;
+        m_headerComplete = false;
+        m_quotedPrintable = false;
+        append(line);
+    }
+
+    void finish()
+    {
+        if (m_havePending)
+            m_reader.line(m_pending);
+        m_havePending = false;
+    }
+
+private:
+    // Until its ":" has come, a line's header may still grow; it is read once, when it ends.
+    void append(QByteArrayView piece)
+    {
+        const qsizetype from = m_pending.size();
+        m_pending += piece;
+        if (m_headerComplete)
+            return;
+        const qsizetype colon = m_pending.indexOf(':', from);
+        if (colon < 0)
+            return;
+        m_headerComplete = true;
+        m_quotedPrintable = headerIsQuotedPrintable(QByteArrayView(m_pending).first(colon));
+    }
+
+    CardReader& m_reader;
+    QByteArray m_pending;
+    bool m_havePending = false;
+    bool m_headerComplete = false;
+    bool m_quotedPrintable = false;
+};
 
 }  // namespace
 
@@ -218,29 +224,9 @@ int appendVCards(TEvents& events, const QByteArray& fileBytes)
     const std::size_t before = events.EventsList.size();
     const ImportedBytes imported = importedBytes(fileBytes);
     CardReader reader(events, imported.encoding);
-    // Physical lines become logical ones: a quoted-printable value ending in "=" goes on in the
-    // next line; a line starting with a blank or tab continues the one before it (folding).
-    QByteArray pending;
-    bool havePending = false;
-    forEachLine(QByteArrayView(imported.bytes), [&](QByteArrayView physical) {
-        if (havePending) {
-            const std::optional<PropertyLine> p = propertyLine(pending);
-            if (p && p->quotedPrintable() && pending.endsWith('=')) {
-                pending.chop(1);
-                pending += physical;
-                return;
-            }
-            if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
-                pending += physical.sliced(1);
-                return;
-            }
-            reader.line(pending);
-        }
-        pending = physical.toByteArray();
-        havePending = true;
-    });
-    if (havePending)
-        reader.line(pending);
+    LogicalLines lines(reader);
+    forEachLine(QByteArrayView(imported.bytes), [&lines](QByteArrayView physical) { lines.physical(physical); });
+    lines.finish();
     reader.finish();
     return int(events.EventsList.size() - before);
 }

@@ -107,6 +107,55 @@ TEST_F(CompanionExchangeTest, VCardAndMindletIntoAnInstallation)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("all.vcf"))));
 }
 
+// Description, date and phone of every event line of an events file, in file order.
+static QStringList eventsWithPhones(const QString& eventsPath)
+{
+    QStringList out;
+    for (const QString& line : splitLines(decodeText(test::readBytes(eventsPath)))) {
+        const QStringList fields = line.split(u'|');
+        if (fields.size() >= 6 && !line.startsWith(u'g'))
+            out.append(fields[3] + u'|' + fields[0] + u'|' + fields[5]);
+    }
+    return out;
+}
+
+TEST_F(CompanionExchangeTest, PhonesSurviveRoundTripsIntoAnEmptyEventsFile)
+{
+    const QString source = path(QStringLiteral("source.txt"));
+    ASSERT_TRUE(writeTextFileAtomically(source, {QStringLiteral("g|5|3|Друзья|clRed|1|"),
+                                                 QStringLiteral("12.03.1980|5|0|Иван|ivan@example.ru|9031112233||"),
+                                                 QStringLiteral("01.09.2001|5|0|Школа|||"),
+                                                 QStringLiteral("31.12|5|0|Новый год у Оли|olga@example.ru|9160000000||"),
+                                                 QStringLiteral("29.02.2000|5|0|Високосный|x@example.ru|9990001122||")}));
+    const QStringList expected = eventsWithPhones(source);
+    ASSERT_EQ(expected.size(), 4);
+
+    // Through a workbook: into an events file that holds only the group.
+    const CompanionRun exported = companion({QStringLiteral("export"), QStringLiteral("excel"), path(QStringLiteral("trip.xlsx")),
+                                             QStringLiteral("--file"), source});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const QString fromWorkbook = path(QStringLiteral("from-workbook.txt"));
+    ASSERT_TRUE(writeTextFileAtomically(fromWorkbook, {QStringLiteral("g|5|3|Друзья|clRed|1|")}));
+    const CompanionRun imported = companion({QStringLiteral("import"), QStringLiteral("excel"), path(QStringLiteral("trip.xlsx")),
+                                             QStringLiteral("--date"), QStringLiteral("A"), QStringLiteral("--event"),
+                                             QStringLiteral("B"), QStringLiteral("--email"), QStringLiteral("C"),
+                                             QStringLiteral("--phone"), QStringLiteral("D"), QStringLiteral("--group"),
+                                             QStringLiteral("5"), QStringLiteral("--file"), fromWorkbook});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(eventsWithPhones(fromWorkbook), expected);
+
+    // Through an address book file: into an events file that does not exist yet.
+    const CompanionRun cards = companion({QStringLiteral("export"), QStringLiteral("vcard"), path(QStringLiteral("trip.vcf")),
+                                          QStringLiteral("--file"), source});
+    ASSERT_EQ(cards.exitCode, 0) << cards.err.toStdString();
+    const QString fromCards = path(QStringLiteral("from-cards.txt"));
+    const CompanionRun back = companion({QStringLiteral("import"), QStringLiteral("vcard"), path(QStringLiteral("trip.vcf")),
+                                         QStringLiteral("--file"), fromCards});
+    ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out, QStringLiteral("Контактов импортированно: 4\n"));
+    EXPECT_EQ(eventsWithPhones(fromCards), expected) << "phones and dates come back; cards carry no group";
+}
+
 TEST_F(CompanionExchangeTest, UnreadableFilesExitWithOneAndTouchNothing)
 {
     const QString junk = path(QStringLiteral("junk.xlsx"));

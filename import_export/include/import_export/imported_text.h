@@ -5,9 +5,10 @@
 
 namespace datelark {
 
-// Text files from other programs: a byte-order mark decides; without one, bytes that are valid
-// UTF-8 and hold non-ASCII characters are UTF-8 (address books and phones write it so), anything
-// else is Windows-1251, the code page of the suite's own files.
+// Text files from other programs: a byte-order mark decides; without one, a zero in every other
+// byte is UTF-16, bytes that are valid UTF-8 and hold non-ASCII characters are UTF-8 (address
+// books and phones write it so), anything else is Windows-1251, the code page of the suite's own
+// files.
 enum class ImportedEncoding { Windows1251, Utf8 };
 
 struct ImportedBytes {
