@@ -82,6 +82,30 @@ TEST_F(MenuTest, VCardAndMindletImportsShowTheirEventsAtOnce)
     EXPECT_EQ(FileDialogSeam::calls().first().folder, installPath(QStringLiteral("/Data")));
 }
 
+TEST_F(MenuTest, BirthdaysOfAnAddressBookArriveAsDatesAndGoOutAgain)
+{
+    writeEvents(kEvents);
+    TForm1& f = open();
+    answerInOrder({0, 0});
+    FileDialogSeam::answerAlways(dataFile(QStringLiteral("import_export/birthdays.vcf")));
+    f.heBatvCard211->trigger();
+    ASSERT_EQ(tabCaptions(), (QStringList{QStringLiteral("Дни рождения"), QStringLiteral("Без группы")}));
+    f.RzTabControl1->setCurrentIndex(1);
+    EXPECT_EQ(shownEvents().first(), QStringLiteral("Старый Телефон"));
+    EXPECT_EQ(column(*f.eventsModel(), 0),
+              (QStringList{"01.01", "14.03", "15.08", "20.05", "01.07", "", ""}));
+
+    // The export of the whole list writes a birthday for every dated event.
+    const QString file = dir.filePath(QStringLiteral("all.vcf"));
+    FileDialogSeam::answerAlways(file);
+    answerInOrder({0});
+    f.heBatvCard212->trigger();
+    const QByteArray cards = readBytes(file);
+    for (const char* line : {"BDAY:19800312\r\n", "BDAY:19900101\r\n", "BDAY:19850314\r\n", "BDAY:--0520\r\n", "BDAY:--0701\r\n"})
+        EXPECT_TRUE(cards.contains(line)) << line;
+    EXPECT_EQ(cards.count("BDAY:"), 8) << "three events of the group, five dated contacts";
+}
+
 TEST_F(MenuTest, ExcelImportFromTheMenuFillsTheCurrentTab)
 {
     writeEvents(kEvents);
