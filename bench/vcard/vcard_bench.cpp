@@ -10,37 +10,35 @@
 
 namespace {
 
-// One card whose note is folded into `folds` continuation lines.
+// A card with one line made of `head`, `folds` times `piece` and `tail`.
+QByteArray cardWithFoldedLine(QByteArrayView head, QByteArrayView piece, int folds, QByteArrayView tail)
+{
+    QByteArray file = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Folded;Line\r\n";
+    file.reserve(head.size() + piece.size() * folds + 100);
+    file += head;
+    for (int i = 0; i < folds; ++i)
+        file += piece;
+    file += tail;
+    return file + "\r\nEND:VCARD\r\n";
+}
+
+// A note folded into `folds` continuation lines.
 QByteArray foldedNote(int folds)
 {
-    QByteArray file = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Folded;Note\r\nNOTE;LANGUAGE=ru;CHARSET=UTF-8:";
-    file.reserve(folds * 40);
-    for (int i = 0; i < folds; ++i)
-        file += "a line of a long note folded by its writer\r\n ";
-    return file + "end\r\nEND:VCARD\r\n";
+    return cardWithFoldedLine("NOTE;LANGUAGE=ru;CHARSET=UTF-8:", "a line of a long note folded by its writer\r\n ", folds, "end");
 }
 
-// A line folded into `folds` continuation lines before its first ":" (hostile files have them;
-// until the colon comes, nothing tells what the line is).
+// A line folded `folds` times before its first ":" (hostile files have them; until the colon
+// comes, nothing tells what the line is).
 QByteArray foldedHeader(int folds)
 {
-    QByteArray file = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Folded;Header\r\nX-LONG";
-    file.reserve(folds * 8);
-    for (int i = 0; i < folds; ++i)
-        file += "\r\n -PART";
-    return file + ":value\r\nEND:VCARD\r\n";
+    return cardWithFoldedLine("X-LONG", "\r\n -PART", folds, ":value");
 }
 
-// One name line with `params` parameters and a value folded into `folds` lines.
+// A name line with `params` parameters and a value folded into `folds` lines.
 QByteArray manyParameters(int params, int folds)
 {
-    QByteArray file = "BEGIN:VCARD\r\nVERSION:2.1\r\nN";
-    for (int i = 0; i < params; ++i)
-        file += ";X-P=1";
-    file += ":Many";
-    for (int i = 0; i < folds; ++i)
-        file += "\r\n ;Parameters";
-    return file + "\r\nEND:VCARD\r\n";
+    return cardWithFoldedLine("N" + QByteArray(";X-P=1").repeated(params) + ":Many", "\r\n ;Parameters", folds, {});
 }
 
 // An address book as phones export it: quoted-printable UTF-8 names, several numbers and e-mails.
