@@ -5,6 +5,7 @@
 #include "dialogs/send_sms_form.h"
 #include "look/flat_button.h"
 #include "modal_driver.h"
+#include "platform/text_file.h"
 #include "service_account.h"
 #include "service/sms_scheduling.h"
 
@@ -126,6 +127,9 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_FALSE(event->SID.isEmpty());
     EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
     EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
+    // The identifier lives in the events file only: it is saved at once.
+    const QString eventsPath = installPath(QStringLiteral("/Data/events.txt"));
+    EXPECT_EQ(readTextFile(eventsPath).lines.filter(u'|' + event->SID + u'|').size(), 1);
 
     // The service now reports it queued under that identifier.
     window.Timer4Timer();
@@ -142,6 +146,7 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_TRUE(reloaded->SID.isEmpty());
     EXPECT_TRUE(reloaded->Status.isEmpty());
     EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
+    EXPECT_TRUE(readTextFile(eventsPath).lines.filter(u'|' + event->SID + u'|').isEmpty());
 }
 
 TEST_F(ReminderServiceTest, SendSmsFromARowWritesTheEventsFileAfterAPhoneChange)
