@@ -129,7 +129,13 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
     // The identifier lives in the events file only: it is saved at once.
     const QString eventsPath = installPath(QStringLiteral("/Data/events.txt"));
-    EXPECT_EQ(readTextFile(eventsPath).lines.filter(u'|' + event->SID + u'|').size(), 1);
+    const auto savedSids = [&eventsPath] {
+        QStringList sids;
+        for (const QString& line : readTextFile(eventsPath).lines)
+            sids.append(line.split(u'|').value(6));
+        return sids;
+    };
+    EXPECT_EQ(savedSids().count(event->SID), 1);
 
     // The service now reports it queued under that identifier.
     window.Timer4Timer();
@@ -146,7 +152,7 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_TRUE(reloaded->SID.isEmpty());
     EXPECT_TRUE(reloaded->Status.isEmpty());
     EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
-    EXPECT_TRUE(readTextFile(eventsPath).lines.filter(u'|' + event->SID + u'|').isEmpty());
+    EXPECT_EQ(savedSids().count(event->SID), 0);
 }
 
 TEST_F(ReminderServiceTest, SendSmsFromARowWritesTheEventsFileAfterAPhoneChange)
