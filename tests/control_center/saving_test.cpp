@@ -29,14 +29,23 @@ const QString kMaria = QStringLiteral("06.04.1981|100|0|Мария||||");
 
 const QString kMergeNotice = QStringLiteral("0=Файл событий был изменён другой программой; изменения объединены");
 
-QStringList noticesOf(const QList<MessageBoxCall>& calls)
+QStringList askedTexts()
 {
-    QStringList notices;
-    for (const MessageBoxCall& call : calls) {
-        if (call.Txt.startsWith(kMergeNotice))
-            notices.append(call.Txt);
-    }
-    return notices;
+    QStringList texts;
+    for (const MessageBoxCall& call : MessageBoxSeam::calls())
+        texts.append(call.Txt);
+    return texts;
+}
+
+QStringList mergeNotices()
+{
+    return askedTexts().filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(kMergeNotice)));
+}
+
+// Puts a folder of the installation on the small file system: the folder becomes a link to it.
+bool onSmallDisk(const QString& folder, const SmallTmpfs& disk)
+{
+    return QDir(folder).removeRecursively() && QFile::link(disk.path(), folder);
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ TEST_F(ControlCenterTest, AnImportByTheCompanionWhileOpenIsMergedAtClosing)
     QString expected = kMergeNotice + QStringLiteral("\n0=Добавлено событий: %1").arg(imported);
     if (groupsImported > 0)
         expected += QStringLiteral("\n0=Добавлено групп: %1").arg(groupsImported);
-    EXPECT_EQ(noticesOf(MessageBoxSeam::calls()), QStringList{expected});
+    EXPECT_EQ(mergeNotices(), QStringList{expected});
 }
 
 TEST_F(ControlCenterTest, ThePreviewSaveMergesAndTheMergedListIsShown)
@@ -85,7 +94,7 @@ TEST_F(ControlCenterTest, ThePreviewSaveMergesAndTheMergedListIsShown)
     window.IntegrationPage->RzButton8Click();
     EXPECT_EQ(starter.programs.size(), 1);
     EXPECT_EQ(shownEvents(), (QStringList{QStringLiteral("Иван"), QStringLiteral("Мария")}));
-    EXPECT_EQ(noticesOf(MessageBoxSeam::calls()), QStringList{kMergeNotice + QStringLiteral("\n0=Добавлено событий: 1")});
+    EXPECT_EQ(mergeNotices(), QStringList{kMergeNotice + QStringLiteral("\n0=Добавлено событий: 1")});
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")), (QStringList{kIvan, kMaria, kBirthdays}));
     resetFormSeams();
 }
@@ -131,10 +140,7 @@ TEST_F(ControlCenterTest, OnAFullDiskTheQuestionSaysWhyAndNoOffersAnotherFile)
     SmallTmpfs disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot().toStdString();
-    // The installation's Data folder on the small file system.
-    const QString data = installPath(QStringLiteral("/Data"));
-    ASSERT_TRUE(QDir(data).removeRecursively());
-    ASSERT_TRUE(QFile::link(disk.path(), data));
+    ASSERT_TRUE(onSmallDisk(installPath(QStringLiteral("/Data")), disk));
     writeEvents({kIvan, kBirthdays});
     const QByteArray old = readBytes(installPath(QStringLiteral("/Data/events.txt")));
     TForm1& window = open();
@@ -155,10 +161,7 @@ TEST_F(ControlCenterTest, OnAFullDiskTheQuestionSaysWhyAndNoOffersAnotherFile)
     EXPECT_TRUE(pollsFired());
     const QString failed = QStringLiteral("255=Не удалось сохранить события в ") + installPath(QStringLiteral("/Data/events.txt"))
                            + QStringLiteral(": недостаточно места на диске\n0=Повторить попытку?");
-    QStringList asked;
-    for (const MessageBoxCall& call : MessageBoxSeam::calls())
-        asked.append(call.Txt);
-    EXPECT_EQ(asked, (QStringList{failed, failed, QStringLiteral("0=Сохранить события в другой файл?")}));
+    EXPECT_EQ(askedTexts(), (QStringList{failed, failed, QStringLiteral("0=Сохранить события в другой файл?")}));
     EXPECT_EQ(readBytes(installPath(QStringLiteral("/Data/events.txt"))), old);
     EXPECT_EQ(readTextFile(other).lines,
               (QStringList{QStringLiteral("05.03.1980|100|0|Иван Петрович||||"), kBirthdays}));
@@ -170,18 +173,14 @@ TEST_F(ControlCenterTest, ASettingsFolderThatCannotBeWrittenIsReported)
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot().toStdString();
     const QString config = installPath(QStringLiteral("/Config"));
-    ASSERT_TRUE(QDir(config).removeRecursively());
-    ASSERT_TRUE(QFile::link(disk.path(), config));
+    ASSERT_TRUE(onSmallDisk(config, disk));
     writeFile(QStringLiteral("/Config/default.lan"), {QStringLiteral("appName_01=Datelark Control Center")});
     writeEvents({kIvan, kBirthdays});
     MessageBoxSeam::answerAlways(0);
     TForm1& window = open();
     ASSERT_TRUE(disk.remountReadOnly());
     window.close();
-    QStringList told;
-    for (const MessageBoxCall& call : MessageBoxSeam::calls())
-        told.append(call.Txt);
-    EXPECT_EQ(told, QStringList{QStringLiteral("255=Не удалось сохранить настройки в ") + config
+    EXPECT_EQ(askedTexts(), QStringList{QStringLiteral("255=Не удалось сохранить настройки в ") + config
                                 + QStringLiteral("/default.cfg: диск доступен только для чтения")});
     // The events file does not depend on it.
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")), (QStringList{kIvan, kBirthdays}));
