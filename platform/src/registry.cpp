@@ -72,8 +72,9 @@ RegistryTree Registry::read()
 bool Registry::modify(const std::function<bool(RegistryTree&)>& change, QString* reason)
 {
     const QString folder = Registry::folder();
+    errno = 0;
     if (!QDir().mkpath(folder))
-        return fail(reason, writeFailureReason(EACCES, folder + QStringLiteral("/registry.ini")));
+        return fail(reason, writeFailureReason(errno != 0 ? errno : EACCES, folder + QStringLiteral("/registry.ini")));
     // flock, not the existence of a lock file: a writer killed while it holds the lock leaves
     // nothing behind that the next one would wait for.
     const FileLock lock(folder + QStringLiteral("/registry.lock"), FileLock::Missing::Create);
