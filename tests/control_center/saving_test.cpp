@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 using namespace datelark;
 using namespace datelark::test;
 
@@ -86,6 +88,7 @@ TEST_F(ControlCenterTest, ThePreviewSaveMergesAndTheMergedListIsShown)
     RecordingUrlOpener opener;
     RecordingStarter starter;
     installFormSeams(opener, starter);
+    answerInOrder({0});  // the notice is closed after the window's polls fired inside it
     TForm1& window = open();
     ASSERT_EQ(shownEvents(), QStringList{QStringLiteral("Иван")});
     // An editor adds a line while the Control Center is open.
@@ -96,6 +99,7 @@ TEST_F(ControlCenterTest, ThePreviewSaveMergesAndTheMergedListIsShown)
     EXPECT_EQ(shownEvents(), (QStringList{QStringLiteral("Иван"), QStringLiteral("Мария")}));
     EXPECT_EQ(mergeNotices(), QStringList{kMergeNotice + QStringLiteral("\n0=Добавлено событий: 1")});
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")), (QStringList{kIvan, kMaria, kBirthdays}));
+    EXPECT_TRUE(pollsFired());
     resetFormSeams();
 }
 
@@ -107,7 +111,7 @@ TEST_F(ControlCenterTest, AnEventsFileThatCannotBeReadMakesTheSessionReadOnly)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(kTextFileSizeLimit + 1));  // over the limit, sparse
     }
-    MessageBoxSeam::answerAlways(0);
+    answerInOrder({});
     TForm1& window = open();
     const QString message = QStringLiteral("255=Не удалось прочитать файл событий ") + path
                             + QStringLiteral(": файл слишком большой (больше 256 МБ)");
@@ -182,6 +186,25 @@ TEST_F(ControlCenterTest, ASettingsFolderThatCannotBeWrittenIsReported)
     window.close();
     EXPECT_EQ(askedTexts(), QStringList{QStringLiteral("255=Не удалось сохранить настройки в ") + config
                                 + QStringLiteral("/default.cfg: диск доступен только для чтения")});
+    // The events file does not depend on it.
+    EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")), (QStringList{kIvan, kBirthdays}));
+}
+
+TEST_F(ControlCenterTest, ASettingsFileThatCannotBeReadIsReportedAndNotWrittenOver)
+{
+    const QString settings = installPath(QStringLiteral("/Config/default.cfg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    writeEvents({kIvan, kBirthdays});
+    answerInOrder({});
+    TForm1& window = open();
+    EXPECT_EQ(askedTexts(), QStringList{QStringLiteral("255=Не удалось прочитать файл настроек ") + settings
+                                        + QStringLiteral(": это не обычный файл")});
+    MessageBoxSeam::clearCalls();
+    window.close();
+    EXPECT_TRUE(askedTexts().isEmpty());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     // The events file does not depend on it.
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")), (QStringList{kIvan, kBirthdays}));
 }
