@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 #include "platform/text_file.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -118,4 +119,22 @@ TEST_F(RegistryLockTest, AnExistingFileThatCannotBeReadIsNeverReplaced)
     EXPECT_FALSE(registerInstallationFolder(QStringLiteral("/opt/datelark"), &reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("файл слишком большой"))) << reason.toStdString();
     EXPECT_EQ(QFileInfo(Registry::filePath()).size(), kTextFileSizeLimit + 1);
+}
+
+TEST_F(RegistryLockTest, AFullDiskFailsTheChangeAndKeepsTheFile)
+{
+    test::SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    Registry::setFolderForTesting(disk.file(QStringLiteral("Lumaris")));
+    ASSERT_TRUE(Registry::setValue(kKey, QStringLiteral("kept"), QStringLiteral("1")));
+    // The lock file exists by now; nothing else needs a block but the new file.
+    const QByteArray old = test::readBytes(Registry::filePath());
+    disk.fill();
+    QString reason;
+    EXPECT_FALSE(Registry::setValue(kKey, QStringLiteral("more"), QString(3000, u'x'), &reason));
+    EXPECT_EQ(reason, QStringLiteral("недостаточно места на диске"));
+    EXPECT_EQ(test::readBytes(Registry::filePath()), old);
+    EXPECT_EQ(QDir(disk.file(QStringLiteral("Lumaris"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("registry.ini"), QStringLiteral("registry.lock")}));
 }
