@@ -1,11 +1,10 @@
 #include "events_target.h"
 
 #include "model/events.h"
+#include "model/events_file_sync.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace datelark::companion {
 
@@ -26,23 +25,25 @@ EventsTarget takeEventsTarget(Arguments& arguments)
 
 bool loadEventsTarget(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // A file that does not exist yet gives empty lists; one that exists but cannot be read is
+    // never written over.
+    if (Events.LoadEventsAndGroups(path) == 0)
         return true;
-    QFile probe(path);
-    if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
-        failure(QStringLiteral("cannot read the events file ") + path);
-        return false;
-    }
-    Events.LoadEventsAndGroups(path);
-    return true;
+    failure(QStringLiteral("cannot read the events file ") + path + QStringLiteral(": ")
+            + unreadableEventsFileReason(path));
+    return false;
 }
 
 bool saveEventsTarget(const QString& path)
 {
-    if (Events.SaveEventsAndGroups(path) == 0)
+    if (Events.SaveEventsAndGroups(path) == 0) {
+        // What another program wrote meanwhile was kept; say so once.
+        if (lastEventsSave().merged)
+            print(stdout, plainReport(mergeNotice(lastEventsSave().counts)));
         return true;
-    failure(QStringLiteral("the events file was not saved (it is as it was): ") + path);
+    }
+    failure(QStringLiteral("the events file was not saved (it is as it was): ") + path + QStringLiteral(": ")
+            + lastEventsSave().reason);
     return false;
 }
 

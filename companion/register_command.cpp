@@ -29,8 +29,10 @@ int runRegister(Arguments arguments)
                                                       : QFileInfo(arguments.rest().first()).absoluteFilePath();
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("not a folder: ") + folder, kRegisterUsage);
-    if (!registerInstallationFolder(folder)) {
-        print(stderr, QStringLiteral("datelark: could not write ") + Registry::filePath() + u'\n');
+    QString reason;
+    if (!registerInstallationFolder(folder, &reason)) {
+        print(stderr, QStringLiteral("datelark: could not write ") + Registry::filePath() + QStringLiteral(": ") + reason
+                          + u'\n');
         return kFindings;
     }
     print(stdout, QDir::cleanPath(folder) + u'\n');

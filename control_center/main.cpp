@@ -9,6 +9,7 @@
 #include "look/balloon_hints.h"
 #include "platform/install_dir.h"
 #include "platform/registry.h"
+#include "platform/single_instance.h"
 #include "service/account_state.h"
 #include "service/background_request.h"
 
@@ -22,6 +23,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DLK_CC"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // One Control Center per session: two would each write their own list over the other's. A
+    // second start brings the running one to the front and ends.
+    datelark::SingleInstance instance(QStringLiteral("datelark-control-center"));
+    if (!instance.claim())
+        return 0;
     datelark::ApplicationInfo::set(QStringLiteral("Datelark Control Center"), datelark::kControlCenterVersion);
     datelark::look::installBalloonHints();
     // The desktop gadget finds the installation through this value; the installation in use is
@@ -31,6 +37,14 @@ int main(int argc, char** argv)
     TForm1 mainWindow;
     TStartForm startForm(mainWindow);
     TMsgBoxForm::createShared(&mainWindow);
+    QObject::connect(&instance, &datelark::SingleInstance::showRequested, &app, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front)
+            front = mainWindow.isVisible() ? static_cast<QWidget*>(&mainWindow) : &startForm;
+        front->showNormal();
+        front->raise();
+        front->activateWindow();
+    });
     // Ends the loop at once: quit() would first ask every window to close, and the start form
     // refuses while it is up.
     QObject::connect(&mainWindow, &TForm1::closed, &app, [] { QCoreApplication::exit(0); });

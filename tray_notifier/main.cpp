@@ -3,9 +3,9 @@
 
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
+#include "platform/single_instance.h"
 #include "service/background_request.h"
 #include "tray_notifier/notifier_form.h"
-#include "tray_notifier/single_instance.h"
 
 #include <QApplication>
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     // The program lives on behind its tray icon when its window or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    datelark::SingleInstance instance;
+    datelark::SingleInstance instance(QStringLiteral("datelark-notifier"));
     if (!instance.claim())
         return 0;
 

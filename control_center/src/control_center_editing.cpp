@@ -37,6 +37,8 @@ TReminderGroupPtr storedGroup(const TReminderGroup* group)
 
 void TForm1::AddEventClick()
 {
+    if (refuseEditing())
+        return;
     setEditMode(kAdd);
     TForm2 dialog(*this, nullptr, this);
     emit dialogOpened(&dialog);
@@ -47,6 +49,8 @@ void TForm1::AddEventClick()
 
 void TForm1::EditEventClick()
 {
+    if (refuseEditing())
+        return;
     const QList<int> selected = RzListView1->selectedPositions();
     if (selected.isEmpty())
         return;
@@ -77,6 +81,8 @@ void TForm1::EditEventClick()
 
 void TForm1::AddGroupClick()
 {
+    if (refuseEditing())
+        return;
     setEditMode(kAdd);
     {
         TGroupAForm dialog(*this, nullptr, this);
@@ -89,6 +95,8 @@ void TForm1::AddGroupClick()
 
 void TForm1::EditGroupClick()
 {
+    if (refuseEditing())
+        return;
     const QList<int> selected = RzListView2->selectedPositions();
     if (selected.isEmpty())
         return;

@@ -72,18 +72,24 @@ private:
 
 void TForm1::ExcelImport()
 {
+    if (refuseEditing())
+        return;
     ExchangeHost host(*this);
     datelark::ExcelImportCommand(host);
 }
 
 void TForm1::vCardImport()
 {
+    if (refuseEditing())
+        return;
     ExchangeHost host(*this);
     datelark::vCardImportCommand(host);
 }
 
 void TForm1::MNLImport()
 {
+    if (refuseEditing())
+        return;
     ExchangeHost host(*this);
     datelark::MNLImportCommand(host);
 }

@@ -207,6 +207,8 @@ void TForm1::RzListView3ColumnClick(int column)
 
 void TForm1::DeleteEventsClick()
 {
+    if (refuseEditing())
+        return;
     const QList<int> positions = RzListView1->selectedPositions();
     if (positions.isEmpty())
         return;
@@ -238,6 +240,8 @@ void TForm1::DeleteEventsClick()
 
 void TForm1::DeleteGroupsClick()
 {
+    if (refuseEditing())
+        return;
     const QList<int> positions = RzListView2->selectedPositions();
     if (positions.isEmpty())
         return;
@@ -286,6 +290,8 @@ void TForm1::RzTabControl1DragDrop(const QPoint& position)
 
 void TForm1::MoveSelectedEvents(int target)
 {
+    if (refuseEditing())
+        return;
     if (target < 0 || target == RzTabControl1->currentIndex())
         return;
     // "Без группы" is no group: nothing can be moved there.

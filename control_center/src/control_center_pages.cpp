@@ -330,19 +330,6 @@ void TForm1::FreeProgressPanel(ProgressPanel* tmP)
         QApplication::restoreOverrideCursor();
 }
 
-bool TForm1::SaveOnClose()
-{
-    m_settings.save(InstallDir::file(kSettingsFile));
-    const QString path = InstallDir::file(kEventsFile);
-    while (Events.SaveEventsAndGroups(path) != 0) {
-        const int answer = MMessageBox(1, 1, QStringLiteral("255=Не удалось сохранить события в ") + path
-                                                 + QStringLiteral("\n0=Повторить попытку?"));
-        if (answer != 0)
-            return false;
-    }
-    return true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {

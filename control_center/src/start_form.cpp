@@ -6,6 +6,7 @@
 #include "look/fonts.h"
 #include "look/pictures.h"
 #include "model/events.h"
+#include "model/events_file_sync.h"
 #include "platform/install_dir.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
@@ -168,8 +169,16 @@ void TStartForm::Timer3Timer()
     QCoreApplication::processEvents();
 
     const QString eventsPath = InstallDir::file(kEventsFile);
-    if (Events.LoadEventsAndGroups(eventsPath) == -1)
-        ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), InstallDir::file(kLocalizationFile)));
+    // A file that exists but could not be read is said so, and the session only reads: saving
+    // the empty lists over it would lose every event in it.
+    if (Events.LoadEventsAndGroups(eventsPath) == -1) {
+        const QString reason = unreadableEventsFileReason(eventsPath);
+        MMessageBox(2, 0, unreadableEventsFileMessage(eventsPath, reason));
+        m_main.setEventsReadOnly(reason);
+    }
+    if (const QString reason = m_main.settings().unreadableReason(); !reason.isEmpty())
+        MMessageBox(2, 0, QStringLiteral("255=Не удалось прочитать файл настроек ") + InstallDir::file(kSettingsFile)
+                              + QStringLiteral(": ") + reason);
     QCoreApplication::processEvents();
 
     setStatus(QStringLiteral("Загрузка: Публикация событий "));

@@ -3,6 +3,7 @@
 #include "dialogs/application_info.h"
 #include "dialogs/balance_display.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/events_saving.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/message_box.h"
 #include "dialogs/typed_fields.h"
@@ -292,7 +293,7 @@ void TSendSMSForm::FormClose()
     if (!stored)
         return;
     stored->Phone = m_typedPhone;
-    Events.SaveEventsAndGroups(InstallDir::file(kEventsFile));
+    saveEventsTellingOutcome(InstallDir::file(kEventsFile));
 }
 
 void TSendSMSForm::setMemoColor(const QColor& color)

@@ -15,6 +15,7 @@
 
 using datelark::AutostartEntry;
 using datelark::Registry;
+using datelark::RegistryTree;
 
 namespace {
 
@@ -116,10 +117,12 @@ std::optional<QPoint> GadgetHostWindow::savedPlace(const QString& placeKey)
 
 void GadgetHostWindow::savePlace() const
 {
-    auto tree = Registry::read();
-    tree.setValue(m_placeKey, kLeft, QString::number(pos().x()));
-    tree.setValue(m_placeKey, kTop, QString::number(pos().y()));
-    Registry::write(tree);
+    const QPoint place = pos();
+    Registry::modify([&](RegistryTree& tree) {
+        tree.setValue(m_placeKey, kLeft, QString::number(place.x()));
+        tree.setValue(m_placeKey, kTop, QString::number(place.y()));
+        return true;
+    });
 }
 
 QString GadgetHostWindow::autostartName()

@@ -89,12 +89,9 @@ QString interfaceKey(const DlkGuid& interfaceId)
     return kClassesKey + QStringLiteral("\\Interface\\") + guidText(interfaceId);
 }
 
-bool registerControl(const ControlRegistration& r)
+// Everything a registration writes, as one change of the tree.
+static void writeRegistration(RegistryTree& tree, const ControlRegistration& r)
 {
-    if (r.libraryPath.isEmpty())
-        return false;
-    // One read and one write: a registration is never left half done.
-    RegistryTree tree = Registry::read();
     const QString cls = classKey(r.classId);
     setDefault(tree, cls, r.className);
     setDefault(tree, cls + QStringLiteral("\\InprocServer32"), r.libraryPath);
@@ -114,18 +111,28 @@ bool registerControl(const ControlRegistration& r)
     setDefault(tree, lib + QStringLiteral("\\HELPDIR"), QDir::toNativeSeparators(QFileInfo(r.libraryPath).absolutePath()));
     writeInterface(tree, r.interfaceId, r.interfaceName, r);
     writeInterface(tree, r.eventsInterfaceId, r.eventsInterfaceName, r);
-    return Registry::write(tree);
+}
+
+bool registerControl(const ControlRegistration& r)
+{
+    if (r.libraryPath.isEmpty())
+        return false;
+    // One change under the registry's lock: a registration is never left half done.
+    return Registry::modify([&r](RegistryTree& tree) {
+        writeRegistration(tree, r);
+        return true;
+    });
 }
 
 bool unregisterControl(const ControlRegistration& r)
 {
-    RegistryTree tree = Registry::read();
-    bool changed = tree.deleteKeyTree(classKey(r.classId));
-    changed = tree.deleteKeyTree(typeLibraryKey(r.typeLibraryId)) || changed;
-    changed = tree.deleteKeyTree(interfaceKey(r.interfaceId)) || changed;
-    changed = tree.deleteKeyTree(interfaceKey(r.eventsInterfaceId)) || changed;
     // Nothing registered: nothing to write, and nothing failed.
-    return !changed || Registry::write(tree);
+    return Registry::modify([&r](RegistryTree& tree) {
+        bool changed = tree.deleteKeyTree(classKey(r.classId));
+        changed = tree.deleteKeyTree(typeLibraryKey(r.typeLibraryId)) || changed;
+        changed = tree.deleteKeyTree(interfaceKey(r.interfaceId)) || changed;
+        return tree.deleteKeyTree(interfaceKey(r.eventsInterfaceId)) || changed;
+    });
 }
 
 std::optional<QString> registeredLibrary(const DlkGuid& classId)

@@ -70,8 +70,9 @@ FileOutcome saveVCardFile(const TEvents& events, const QString& path)
 {
     // The whole file is built before anything is written, and replaces the old one in one step.
     const QByteArray bytes = vCardFileBytes(events);
-    if (!writeBytesAtomically(path, bytes))
-        return {false, 0, unwritableFileReason(path)};
+    QString reason;
+    if (!writeBytesAtomically(path, bytes, &reason))
+        return {false, 0, reason};
     return {true, int(events.EventsList.size()), {}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "events_file_records.h"
 
+#include "model/events_file_sync.h"
 #include "platform/clock.h"
 
 namespace datelark {
@@ -78,22 +79,34 @@ void readRecords(View text, const QDate& today, std::vector<TReminderEventPtr>& 
 
 }  // namespace
 
+namespace datelark {
+
+void readEventsFileBytes(const QByteArray& bytes, const QDate& today, std::vector<TReminderEventPtr>& events,
+                         std::vector<TReminderGroupPtr>& groups)
+{
+    if (!startsWithByteOrderMark(bytes)) {
+        readRecords(QByteArrayView(bytes), today, events, groups);
+        return;
+    }
+    const QString text = decodeText(bytes);
+    readRecords(QStringView(text), today, events, groups);
+}
+
+}  // namespace datelark
+
 int TEvents::LoadEventsAndGroups(const QString& DataBase)
 {
     if (ProcessMessages)
         ProcessMessages();
-    const std::optional<QByteArray> bytes = readFileBytes(DataBase);
-    const QDate today = Clock::today();
+    const FileRead read = readFileChecked(saveTargetOf(DataBase));
 
     std::vector<TReminderEventPtr> events;
     std::vector<TReminderGroupPtr> groups;
-    if (bytes && !startsWithByteOrderMark(*bytes)) {
-        readRecords(QByteArrayView(*bytes), today, events, groups);
-    } else if (bytes) {
-        const QString text = decodeText(*bytes);
-        readRecords(QStringView(text), today, events, groups);
-    }
+    if (read.bytes)
+        readEventsFileBytes(*read.bytes, Clock::today(), events, groups);
+    events_file_sync::rememberRead(DataBase, read, events, groups);
     Events.EventsList = std::move(events);
     Groups.GroupsList = std::move(groups);
-    return 0;
+    // A file that exists but cannot be read is reported, and no save writes over it.
+    return read.exists && !read.bytes ? -1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "model/events_file.h"
 
 #include "model/color_text.h"
+#include "model/events_file_sync.h"
 #include "platform/text_file.h"
 #include "platform/windows1251.h"
 
@@ -133,13 +134,13 @@ std::optional<QByteArray> windows1251EventsFile()
 
 }  // namespace
 
-int TEvents::SaveEventsAndGroups(const QString& DataBase)
+QByteArray datelark::eventsFileBytes()
 {
     // A file whose Windows-1251 bytes begin like a byte-order mark would be read back as UTF-8 or
     // UTF-16; it goes out as UTF-8 with a mark, as text that Windows-1251 cannot hold does.
-    const std::optional<QByteArray> bytes = windows1251EventsFile();
+    std::optional<QByteArray> bytes = windows1251EventsFile();
     if (bytes && !beginsLikeByteOrderMark(*bytes))
-        return writeBytesAtomically(DataBase, *bytes) ? 0 : -1;
+        return std::move(*bytes);
 
     QStringList lines;
     lines.reserve(qsizetype(Events.EventsList.size() + Groups.GroupsList.size()));
@@ -147,5 +148,10 @@ int TEvents::SaveEventsAndGroups(const QString& DataBase)
         lines.append(eventLine(*event));
     for (const auto& group : Groups.GroupsList)
         lines.append(groupLine(*group));
-    return writeTextFileAtomically(DataBase, lines) ? 0 : -1;
+    return encodeTextFile(lines);
+}
+
+int TEvents::SaveEventsAndGroups(const QString& DataBase)
+{
+    return events_file_sync::save(DataBase).ok ? 0 : -1;
 }

@@ -1,12 +1,13 @@
 #include "platform/registry.h"
 
+#include "platform/file_lock.h"
 #include "platform/text_file.h"
 #include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
+#include <cerrno>
 #include <mutex>
 
 namespace datelark {
@@ -33,22 +34,11 @@ RegistryTree readFrom(const QString& path)
     return RegistryTree::parse(QString::fromUtf8(*bytes));
 }
 
-// Reads, changes and writes the file while holding the lock file, so that two programs changing
-// different values at the same moment keep both changes.
-template <typename Change>
-bool modify(Change change)
+bool fail(QString* reason, const QString& why)
 {
-    const QString folder = Registry::folder();
-    if (!QDir().mkpath(folder))
-        return false;
-    QLockFile lock(folder + QStringLiteral("/registry.lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
-        return false;
-    RegistryTree tree = readFrom(Registry::filePath());
-    if (!change(tree))
-        return true;
-    return Registry::write(tree);
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 }  // namespace
@@ -79,11 +69,25 @@ RegistryTree Registry::read()
     return readFrom(filePath());
 }
 
-bool Registry::write(const RegistryTree& tree)
+bool Registry::modify(const std::function<bool(RegistryTree&)>& change, QString* reason)
 {
-    if (!QDir().mkpath(folder()))
-        return false;
-    return writeBytesAtomically(filePath(), tree.serialize().toUtf8());
+    const QString folder = Registry::folder();
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        return fail(reason, writeFailureReason(errno != 0 ? errno : EACCES, folder + QStringLiteral("/registry.ini")));
+    // flock, not the existence of a lock file: a writer killed while it holds the lock leaves
+    // nothing behind that the next one would wait for.
+    const FileLock lock(folder + QStringLiteral("/registry.lock"), FileLock::Missing::Create);
+    if (!lock.acquired())
+        return fail(reason, lock.reason());
+    const FileRead current = readFileChecked(filePath());
+    // A file we cannot read holds values we would lose by replacing it.
+    if (current.exists && !current.bytes)
+        return fail(reason, QStringLiteral("не удалось прочитать ") + filePath() + QStringLiteral(": ") + current.reason);
+    RegistryTree tree = current.bytes ? RegistryTree::parse(QString::fromUtf8(*current.bytes)) : RegistryTree();
+    if (!change(tree))
+        return true;
+    return writeBytesAtomically(filePath(), tree.serialize().toUtf8(), reason);
 }
 
 std::optional<QString> Registry::value(const QString& key, const QString& name)
@@ -118,7 +122,7 @@ bool Registry::createKey(const QString& key)
     });
 }
 
-bool Registry::setValue(const QString& key, const QString& name, const QString& data)
+bool Registry::setValue(const QString& key, const QString& name, const QString& data, QString* reason)
 {
     if (RegistryTree::normalizedPath(key).isEmpty())
         return false;
@@ -127,7 +131,7 @@ bool Registry::setValue(const QString& key, const QString& name, const QString& 
             return false;
         tree.setValue(key, name, data);
         return true;
-    });
+    }, reason);
 }
 
 bool Registry::deleteValue(const QString& key, const QString& name)
@@ -149,9 +153,9 @@ QString installationKey()
     return QStringLiteral("Software\\Lumaris\\DLK");
 }
 
-bool registerInstallationFolder(const QString& folder)
+bool registerInstallationFolder(const QString& folder, QString* reason)
 {
-    return Registry::setValue(installationKey(), QString(), QDir::cleanPath(folder));
+    return Registry::setValue(installationKey(), QString(), QDir::cleanPath(folder), reason);
 }
 
 }  // namespace datelark

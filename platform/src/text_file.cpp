@@ -2,21 +2,20 @@
 
 #include "platform/windows1251.h"
 
+#include "file_descriptor.h"
+
 #include <array>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <mutex>
 
 namespace datelark {
 
@@ -82,57 +81,52 @@ QStringList splitLines(const QString& text)
 
 namespace {
 
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+QString readFailureReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на чтение файла");
+    case EFBIG:
+        return QStringLiteral("файл слишком большой (больше 256 МБ)");
+    case ENODEV:
+        return QStringLiteral("это не обычный файл");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    case ENOENT:
+        return QStringLiteral("файл не найден");
+    default:
+        return QStringLiteral("ошибка чтения: ") + QString::fromLocal8Bit(std::strerror(error));
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-std::mutex g_observerMutex;
-std::function<void(const QString&)>& folderSyncObserver()
-{
-    static auto* observer = new std::function<void(const QString&)>;
-    return *observer;
-}
-
-// Makes the rename of a save durable: the new directory entry is on disk once this returns.
-bool syncFolder(const QString& folder)
-{
-    // A folder that cannot be opened for reading (write and search rights only) cannot be synced;
-    // the rename has happened by then, so the save stands.
-    const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return true;
-    // Some file systems cannot sync a folder (EINVAL); the file itself was synced by then.
-    const bool synced = ::fsync(fd.get()) == 0 || errno == EINVAL;
-    std::lock_guard lock(g_observerMutex);
-    if (synced && folderSyncObserver())
-        folderSyncObserver()(folder);
-    return synced;
 }
 
 }  // namespace
 
-std::optional<QByteArray> readFileBytes(const QString& path)
+FileRead readFileChecked(const QString& path)
 {
+    FileRead result;
+    const auto failed = [&result](int error) {
+        result.reason = readFailureReason(error);
+        return result;
+    };
     // Non-blocking, so that opening a FIFO returns at once; it is refused below as not regular.
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        return std::nullopt;
+    if (fd.get() < 0) {
+        const int error = errno;
+        struct stat status {};
+        result.exists = error != ENOENT && error != ENOTDIR && ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+        return failed(error);
+    }
+    result.exists = true;
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kTextFileSizeLimit)
-        return std::nullopt;
+    if (::fstat(fd.get(), &status) != 0)
+        return failed(errno);
+    if (S_ISDIR(status.st_mode))
+        return failed(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return failed(ENODEV);
+    if (status.st_size > kTextFileSizeLimit)
+        return failed(EFBIG);
 
     // The size is a hint only: the file may grow or shrink while it is read.
     QByteArray bytes;
@@ -141,22 +135,28 @@ std::optional<QByteArray> readFileBytes(const QString& path)
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > kTextFileSizeLimit)
-                return std::nullopt;
+                return failed(EFBIG);
             bytes.resize(qMin<qsizetype>(bytes.size() * 2 + 4096, kTextFileSizeLimit + 1));
         }
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return failed(errno);
         if (got == 0)
             break;
         filled += got;
     }
     if (filled > kTextFileSizeLimit)
-        return std::nullopt;
+        return failed(EFBIG);
     bytes.truncate(filled);
-    return bytes;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::optional<QByteArray> readFileBytes(const QString& path)
+{
+    return readFileChecked(path).bytes;
 }
 
 TextFileText readWholeTextFile(const QString& path)
@@ -190,7 +190,7 @@ TextEncoding encodingFor(const QStringList& lines)
     return TextEncoding::Windows1251;
 }
 
-bool writeTextFileAtomically(const QString& path, const QStringList& lines)
+QByteArray encodeTextFile(const QStringList& lines)
 {
     const TextEncoding encoding = encodingFor(lines);
     QByteArray bytes;
@@ -200,28 +200,12 @@ bool writeTextFileAtomically(const QString& path, const QStringList& lines)
         bytes.append(encoding == TextEncoding::Utf8WithBom ? line.toUtf8() : encodeWindows1251(line));
         bytes.append("\r\n");
     }
-    return writeBytesAtomically(path, bytes);
+    return bytes;
 }
 
-bool writeBytesAtomically(const QString& path, const QByteArray& bytes)
+bool writeTextFileAtomically(const QString& path, const QStringList& lines, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    // The file's data was synced before the rename; the folder holds the rename itself.
-    return syncFolder(QFileInfo(path).absolutePath());
-}
-
-void setFolderSyncObserver(std::function<void(const QString& folder)> observer)
-{
-    std::lock_guard lock(g_observerMutex);
-    folderSyncObserver() = std::move(observer);
+    return writeBytesAtomically(path, encodeTextFile(lines), reason);
 }
 
 }  // namespace datelark

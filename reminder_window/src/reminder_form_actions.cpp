@@ -3,12 +3,15 @@
 
 #include "reminder_window/reminder_form.h"
 
+#include "dialogs/events_saving.h"
 #include "dialogs/send_sms_form.h"
 #include "model/events.h"
+#include "platform/install_dir.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
 #include "reminders/picture_actions.h"
 #include "reminders/row_actions.h"
+#include "settings/install_paths.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -31,7 +34,10 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
     scheduleFromStatusPicture(Sender, {.ask = askQuestion(),
                                        .rows = m_rowList,
                                        .whenNotSetUp = [this] { startControlCenter(); },
-                                       .afterAnswer = {}});
+                                       // The event's SID lives in the events file only.
+                                       .afterAnswer = [](TReminderEvent&) {
+                                           saveEventsTellingOutcome(InstallDir::file(kEventsFile));
+                                       }});
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)

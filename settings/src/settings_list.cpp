@@ -7,7 +7,10 @@ namespace datelark {
 
 void SettingsList::load(const QString& path)
 {
-    m_lines = readTextFile(path).lines;
+    const FileRead read = readFileChecked(path);
+    m_loadedPath = path;
+    m_unreadableReason = read.exists && !read.bytes ? read.reason : QString();
+    m_lines = read.bytes ? splitLines(decodeText(*read.bytes)) : QStringList();
 }
 
 QString SettingsList::value(const QString& key) const
@@ -27,9 +30,15 @@ void SettingsList::setValue(const QString& key, const QString& value)
     m_lines.append(key + u'=' + value);
 }
 
-int SettingsList::save(const QString& path) const
+int SettingsList::save(const QString& path, QString* reason) const
 {
-    return writeTextFileAtomically(path, m_lines) ? 0 : -1;
+    if (path == m_loadedPath && !m_unreadableReason.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("файл не удалось прочитать (") + m_unreadableReason
+                      + QStringLiteral("), поэтому он не перезаписывается");
+        return -1;
+    }
+    return writeTextFileAtomically(path, m_lines, reason) ? 0 : -1;
 }
 
 }  // namespace datelark

@@ -109,7 +109,7 @@ TEST_F(ControlCenterTest, AFailedSaveAtClosingAsksToTryAgain)
         EXPECT_EQ(T, 1);
         EXPECT_EQ(BT, 1);
         EXPECT_EQ(Txt, QStringLiteral("255=Не удалось сохранить события в ") + installPath(QStringLiteral("/Data/events.txt"))
-                           + QStringLiteral("\n0=Повторить попытку?"));
+                           + QStringLiteral(": папка ") + data + QStringLiteral(" не найдена\n0=Повторить попытку?"));
         letPollsFire();
         if (asked == 2)
             QDir().mkpath(data);  // the user made room; "Да" tries again
@@ -124,7 +124,7 @@ TEST_F(ControlCenterTest, AFailedSaveAtClosingAsksToTryAgain)
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")).size(), 2);
 }
 
-TEST_F(ControlCenterTest, AnsweringNoToTheRetryClosesWithoutSavingAndLeavesTheOldFile)
+TEST_F(ControlCenterTest, AnsweringNoToTheRetryAndToAnotherFileClosesWithoutSavingAndLeavesTheOldFile)
 {
     writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|2|")});
     TForm1& window = open();
@@ -132,13 +132,17 @@ TEST_F(ControlCenterTest, AnsweringNoToTheRetryClosesWithoutSavingAndLeavesTheOl
     const QString path = installPath(QStringLiteral("/Data/events.txt"));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/keep")));
-    QString question;
-    answerRealBox(1, &question);
+    QStringList questions;
+    answerRealBoxes({1, 1}, &questions);
     bool closed = false;
     QObject::connect(&window, &TForm1::closed, [&closed] { closed = true; });
     window.close();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(pollsFired());
-    EXPECT_EQ(question, QStringLiteral("Не удалось сохранить события в ") + path + QStringLiteral("\nПовторить попытку?"));
+    EXPECT_EQ(questions,
+              (QStringList{QStringLiteral("Не удалось сохранить события в ") + path
+                               + QStringLiteral(": файл на диске не удаётся прочитать (это папка, а не файл), поэтому он "
+                                                "не перезаписывается\nПовторить попытку?"),
+                           QStringLiteral("Сохранить события в другой файл?")}));
     EXPECT_TRUE(QDir(path + QStringLiteral("/keep")).exists());
 }

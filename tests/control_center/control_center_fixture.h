@@ -153,6 +153,30 @@ protected:
         });
     }
 
+    // The next questions answered in real message boxes one after the other, each after the
+    // polls fired inside its loop; their texts are appended to texts.
+    void answerRealBoxes(QList<int> buttons, QStringList* texts)
+    {
+        MessageBoxSeam::reset();
+        if (buttons.isEmpty())
+            return;
+        const int button = buttons.takeFirst();
+        whenModalOpens([this, button, buttons, texts](QWidget* modal) {
+            auto* box = qobject_cast<TMsgBoxForm*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            QStringList lines;
+            for (QLabel* l : box->paragraphLabels())
+                lines.append(l->text());
+            texts->append(lines.join(u'\n'));
+            letPollsFire();
+            (button == 0 ? box->RzButton1 : box->RzButton2)->click();
+            answerRealBoxes(buttons, texts);
+        });
+    }
+
 private:
     UnreachableService m_unreachable;
     TemporaryInstallation m_install;

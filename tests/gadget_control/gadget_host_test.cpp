@@ -7,7 +7,10 @@
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
 #include "platform/autostart_entry.h"
+#include "platform/registry.h"
+#include "test_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -159,4 +162,31 @@ TEST_F(ComponentTest, HostRegistersAndUnregistersAControlLibraryAsAnInstallerDoe
     const HostRun notALibrary = runHost(configFolder(), {QStringLiteral("--register"), QStringLiteral(DLK_GADGET_MANIFEST)});
     EXPECT_EQ(notALibrary.exitCode, 1);
     EXPECT_FALSE(notALibrary.errors.isEmpty());
+}
+
+TEST_F(ComponentTest, HostAndCompanionWritingTheRegistryAtOnceLoseNothing)
+{
+    // The host and the companion change the same registry file at the same moments, as an
+    // installer and the Control Center's start may.
+    const QString library = QFileInfo(QStringLiteral(DLK_GADGET_OCX)).absoluteFilePath();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    constexpr int kCycles = 20;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        const bool registering = cycle % 2 == 0;
+        const QString folder = registering ? configFolder() : QFileInfo(QStringLiteral(DLK_GADGET_OCX)).absolutePath();
+        QProcess host;
+        QProcess companion;
+        host.setProcessEnvironment(environment);
+        companion.setProcessEnvironment(environment);
+        host.start(QStringLiteral(DLK_GADGET_HOST), {registering ? QStringLiteral("--register") : QStringLiteral("--unregister"), library});
+        companion.start(QStringLiteral(DATELARK_STAGE_DIR "/datelark"), {QStringLiteral("register"), folder});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        ASSERT_TRUE(companion.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << cycle;
+        EXPECT_EQ(companion.exitCode(), 0) << cycle;
+        EXPECT_EQ(registeredLibrary(kClass).has_value(), registering) << cycle;
+        EXPECT_EQ(Registry::value(installationKey()), QDir::cleanPath(folder)) << cycle;
+    }
 }

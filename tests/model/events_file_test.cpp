@@ -1,6 +1,7 @@
 #include "model/color_text.h"
 #include "model/events.h"
 #include "model/events_file.h"
+#include "model/events_file_sync.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
 #include "test_support.h"
@@ -166,8 +167,10 @@ TEST_F(EventsFileTest, MissingFileGivesEmptyListsAndSavingWritesAnEmptyFile)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(test::readBytes(path), QByteArray());
 
-    ASSERT_EQ(Events.LoadEventsAndGroups(dir.path()), 0);  // a folder is no file
+    // A folder is no file: reported, read as empty, and never written over.
+    ASSERT_EQ(Events.LoadEventsAndGroups(dir.path()), -1);
     EXPECT_TRUE(Events.EventsList.empty());
+    EXPECT_EQ(unreadableEventsFileReason(dir.path()), QStringLiteral("это папка, а не файл"));
 }
 
 TEST_F(EventsFileTest, ByteOrderMarksAreHonoured)
@@ -251,12 +254,17 @@ TEST_F(EventsFileTest, TextThatBeginsLikeAByteOrderMarkIsSavedAsUtf8AndReadsBack
     }
 }
 
-TEST_F(EventsFileTest, AnEventsFileThatIsAPipeReadsAsAMissingOne)
+TEST_F(EventsFileTest, AnEventsFileThatIsAPipeIsReportedAndNeverWrittenOver)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     Events.EventsList.push_back(std::make_shared<TReminderEvent>());
-    EXPECT_EQ(Events.LoadEventsAndGroups(path), 0);  // before: blocked for ever
+    EXPECT_EQ(Events.LoadEventsAndGroups(path), -1);  // before: blocked for ever
     EXPECT_TRUE(Events.EventsList.empty());
+    EXPECT_EQ(unreadableEventsFileReason(path), QStringLiteral("это не обычный файл"));
+    EXPECT_EQ(Events.SaveEventsAndGroups(path), -1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(EventsFileTest, BlankLinesAreSkippedAndUnreadableDatesKeptAsWritten)

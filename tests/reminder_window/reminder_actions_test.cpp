@@ -5,6 +5,7 @@
 #include "dialogs/send_sms_form.h"
 #include "look/flat_button.h"
 #include "modal_driver.h"
+#include "platform/text_file.h"
 #include "service_account.h"
 #include "service/sms_scheduling.h"
 
@@ -126,6 +127,15 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_FALSE(event->SID.isEmpty());
     EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
     EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
+    // The identifier lives in the events file only: it is saved at once.
+    const QString eventsPath = installPath(QStringLiteral("/Data/events.txt"));
+    const auto savedSids = [&eventsPath] {
+        QStringList sids;
+        for (const QString& line : readTextFile(eventsPath).lines)
+            sids.append(line.split(u'|').value(6));
+        return sids;
+    };
+    EXPECT_EQ(savedSids().count(event->SID), 1);
 
     // The service now reports it queued under that identifier.
     window.Timer4Timer();
@@ -142,6 +152,7 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
     EXPECT_TRUE(reloaded->SID.isEmpty());
     EXPECT_TRUE(reloaded->Status.isEmpty());
     EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(4)));
+    EXPECT_EQ(savedSids().count(event->SID), 0);
 }
 
 TEST_F(ReminderServiceTest, SendSmsFromARowWritesTheEventsFileAfterAPhoneChange)

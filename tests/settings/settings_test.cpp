@@ -4,6 +4,7 @@
 #include "settings/name_value.h"
 #include "settings/reminder_settings.h"
 #include "settings/settings_list.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,36 @@ TEST_F(SettingsTest, ListWhoseFirstLineReadsLikeAByteOrderMarkSurvivesASave)
     SettingsList fromPipe;
     fromPipe.load(fifo);
     EXPECT_TRUE(fromPipe.lines().isEmpty());
+    // ... and, having not been read, it is never written over.
+    EXPECT_EQ(fromPipe.unreadableReason(), QStringLiteral("это не обычный файл"));
+    fromPipe.setValue(QStringLiteral("N"), QStringLiteral("30"));
+    QString reason;
+    EXPECT_EQ(fromPipe.save(fifo, &reason), -1);
+    EXPECT_TRUE(reason.contains(QStringLiteral("не перезаписывается"))) << reason.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(SettingsTest, ASettingsSaveOnAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    test::SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QString path = disk.file(QStringLiteral("default.cfg"));
+    ASSERT_TRUE(writeTextFileAtomically(path, {QStringLiteral("N=30"), QStringLiteral("X=1")}));
+    const QByteArray old = test::readBytes(path);
+    SettingsList list;
+    list.load(path);
+    list.setValue(QStringLiteral("N"), QStringLiteral("60"));
+    disk.fill();
+    QString reason;
+    EXPECT_EQ(list.save(path, &reason), -1);
+    EXPECT_EQ(reason, QStringLiteral("недостаточно места на диске"));
+    EXPECT_EQ(test::readBytes(path), old);
+    disk.empty();
+    EXPECT_EQ(list.save(path, &reason), 0);
+    EXPECT_EQ(readTextFile(path).lines, (QStringList{QStringLiteral("N=60"), QStringLiteral("X=1")}));
 }
 
 TEST_F(SettingsTest, LocalizedTextsByKeyRegardlessOfCase)

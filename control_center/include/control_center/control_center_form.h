@@ -199,8 +199,18 @@ public:
     void setEditMode(const QString& mode) override { m_editMode = mode; }
 
     // Writes the settings and the events file as the window closes. A failed events save asks
-    // whether to try again; false when the user gave up (the old file is still whole).
+    // whether to try again and, when not, offers to save the events to another file; false when
+    // the user gave up (the old file is still whole). What another program wrote to the events
+    // file meanwhile is merged in, and the merged lists are shown.
     bool SaveOnClose();
+    // The events file existed but could not be read: the session only reads, the file is never
+    // written, and editing is refused with the reason.
+    void setEventsReadOnly(const QString& reason);
+    QString eventsReadOnlyReason() const { return m_eventsReadOnlyReason; }
+    // True (after telling the user why) when editing is refused in a read-only session.
+    bool refuseEditing();
+    // IntegrationHost: the save before the preview; nothing is written in a read-only session.
+    bool saveEventsForPreview() override;
 
 public slots:
     void FormCreate();
@@ -278,9 +288,12 @@ private:
     void fillEventsList();
     bool hasEventsOfDeletedGroups() const;
     void restoreFromTray();
+    bool saveEventsElsewhere();
+    void showMergedLists();
 
     QString m_version;
     QString m_editMode = QStringLiteral("a");
+    QString m_eventsReadOnlyReason;
     TLoadLocalizationClass m_texts;
     datelark::SettingsList m_settings;
     bool m_activated = false;

@@ -1,5 +1,6 @@
 #include "integration/reminder_page.h"
 
+#include "dialogs/events_saving.h"
 #include "dialogs/message_box.h"
 #include "integration/integration_host.h"
 #include "integration/integration_paths.h"
@@ -64,6 +65,11 @@ bool isWholeNumber(const QString& text)
 }
 
 }  // namespace
+
+bool IntegrationHost::saveEventsForPreview()
+{
+    return saveEventsTellingMerge(InstallDir::file(kEventsFile));
+}
 
 TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     : QWidget(parent), m_host(host)
@@ -194,14 +200,15 @@ void TReminderPage::RzComboBox1Change()
     SettingsList& settings = m_host.settings();
     settings.setValue(kHideAfterKey, RzComboBox1->currentText().trimmed());
     const QString path = InstallDir::file(kSettingsFile);
-    if (settings.save(path) != 0)
-        MMessageBox(2, 0, QStringLiteral("0=Не удалось сохранить настройки в файл ") + path);
+    QString reason;
+    if (settings.save(path, &reason) != 0)
+        MMessageBox(2, 0, QStringLiteral("0=Не удалось сохранить настройки в файл ") + path + QStringLiteral(": ") + reason);
 }
 
 void TReminderPage::RzButton8Click()
 {
     // The reminder window reads the events file, so unsaved edits are written first.
-    if (Events.SaveEventsAndGroups(InstallDir::file(kEventsFile)) != 0
+    if (!m_host.saveEventsForPreview()
         || !ProgramStarter::instance().startProgram(InstallDir::file(kReminderProgram), {})) {
         MMessageBox(2, 0, QStringLiteral("255=Окно напоминания просмотреть не удалось"));
     }

@@ -27,6 +27,12 @@ TReminderGroupPtr readGroupLine(QStringView line);
 QString eventLine(const TReminderEvent& event);
 QString groupLine(const TReminderGroup& group);
 
+// The records of a whole events file's bytes, in file order; blank lines carry none.
+void readEventsFileBytes(const QByteArray& bytes, const QDate& today, std::vector<TReminderEventPtr>& events,
+                         std::vector<TReminderGroupPtr>& groups);
+// The bytes SaveEventsAndGroups writes for Events and Groups.
+QByteArray eventsFileBytes();
+
 // The fields of a line split at every "|", as written.
 QList<QStringView> splitRecordFields(QStringView line);
 

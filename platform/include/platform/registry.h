@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace datelark {
@@ -17,8 +18,9 @@ namespace datelark {
 // "\" and '"' escaped by "\" and line breaks written as "\n". Key and value names compare without
 // regard to letter case, as the registry's do; the case first written is kept.
 //
-// Every call reads the file anew; a change reads, changes and replaces the file atomically under a
-// lock file beside it, so that programs changing different values at once lose none of them.
+// Every call reads the file anew; every change reads, changes and replaces the file atomically
+// through Registry::modify, under an flock(2) on "registry.lock" beside it, so that programs
+// changing different values at once lose none of them.
 class RegistryTree final {
 public:
     // An unnamed value is the key's default value.
@@ -56,7 +58,7 @@ private:
 };
 
 // The current user's registry file. Failures to write are reported by result; a missing or
-// unreadable file reads as an empty registry.
+// unreadable file reads as an empty registry, yet is never written over.
 class Registry final {
 public:
     // The folder of the file; a test points it at a temporary folder, an empty text restores the
@@ -71,18 +73,21 @@ public:
     static QStringList valueNames(const QString& key);
 
     static bool createKey(const QString& key);
-    static bool setValue(const QString& key, const QString& name, const QString& data);
+    static bool setValue(const QString& key, const QString& name, const QString& data, QString* reason = nullptr);
     static bool deleteValue(const QString& key, const QString& name);
     static bool deleteKeyTree(const QString& key);
 
     static RegistryTree read();
-    static bool write(const RegistryTree& tree);
+    // The one way to change the file: under the lock, the file read anew is given to change,
+    // which returns whether it changed anything; the result replaces the file. An existing file
+    // that cannot be read is never replaced. False on failure, with the reason in Russian.
+    static bool modify(const std::function<bool(RegistryTree&)>& change, QString* reason = nullptr);
 };
 
 // The key whose default value names the installation folder, read by the desktop gadget.
 QString installationKey();
 
 // Records the given folder (normally the running installation's) as the installation folder.
-bool registerInstallationFolder(const QString& folder);
+bool registerInstallationFolder(const QString& folder, QString* reason = nullptr);
 
 }  // namespace datelark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/atomic_save.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,15 @@ inline constexpr qint64 kTextFileSizeLimit = 256LL * 1024 * 1024;
 // not a regular file (a folder, a FIFO, a device such as /dev/zero), so that a reader never
 // blocks on a pipe nor runs out of memory on an endless device.
 std::optional<QByteArray> readFileBytes(const QString& path);
+
+// The same read, telling a missing file from one that exists but cannot be read, and why not (in
+// Russian: "нет прав на чтение файла", "файл слишком большой (больше 256 МБ)", …).
+struct FileRead {
+    bool exists = false;
+    std::optional<QByteArray> bytes;
+    QString reason;  // set when !bytes
+};
+FileRead readFileChecked(const QString& path);
 
 // Calls onLine for every line of the text (a QStringView, or the QByteArrayView of bytes in which
 // CR and LF are ASCII), whatever ends it: CR LF, LF or CR.
@@ -93,18 +104,13 @@ enum class TextEncoding { Windows1251, Utf8WithBom };
 // read back in the wrong encoding, so it is written as UTF-8 with a mark instead.
 bool beginsLikeByteOrderMark(QByteArrayView bytes);
 
-// Writes the lines, each ended by CR LF, replacing the file atomically: a temporary file in the
-// same folder is written and flushed, then renamed over the old one, and the folder is synced so
-// that the rename itself survives a power cut; a failed save leaves the old file whole. Text that
-// Windows-1251 cannot hold, or whose Windows-1251 bytes would begin like a byte-order mark, makes
-// the whole file UTF-8 with a byte-order mark instead. Returns false on any failure.
-bool writeTextFileAtomically(const QString& path, const QStringList& lines);
-// The same replacement for bytes already encoded.
-bool writeBytesAtomically(const QString& path, const QByteArray& bytes);
+// Writes the lines, each ended by CR LF, replacing the file atomically (writeBytesAtomically).
+// Text that Windows-1251 cannot hold, or whose Windows-1251 bytes would begin like a byte-order
+// mark, makes the whole file UTF-8 with a byte-order mark instead. Returns false on any failure,
+// the old file whole, with the reason in Russian when asked for.
+bool writeTextFileAtomically(const QString& path, const QStringList& lines, QString* reason = nullptr);
 TextEncoding encodingFor(const QStringList& lines);
-
-// Test seam: called with the folder of every atomic save once the folder was synced after the
-// rename; an empty function removes the observer.
-void setFolderSyncObserver(std::function<void(const QString& folder)> observer);
+// The bytes writeTextFileAtomically writes.
+QByteArray encodeTextFile(const QStringList& lines);
 
 }  // namespace datelark

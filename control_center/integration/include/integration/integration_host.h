@@ -14,6 +14,9 @@ public:
     // The saving steps of closing: the settings file and the events file. False when they could
     // not be written and the user gave up (the old files are still whole).
     virtual bool saveAsWhenClosing() = 0;
+    // Writes the events file before the reminder window is previewed (merging what another
+    // program wrote there meanwhile); false when it could not be written.
+    virtual bool saveEventsForPreview();
     // Ends the program at once; the closing steps do not run again.
     virtual void endProgramNow() = 0;
 };

@@ -1,4 +1,4 @@
-#include "tray_notifier/single_instance.h"
+#include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -11,12 +11,12 @@ namespace datelark {
 namespace {
 
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
-constexpr int kConnectDeadlineMs = 3000;  // the first notifier may still be starting up
+constexpr int kConnectDeadlineMs = 3000;  // the first copy may still be starting up
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder))
+SingleInstance::SingleInstance(QString name, QString folder, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_folder(std::move(folder))
 {
 }
 
@@ -32,18 +32,18 @@ QString SingleInstance::sessionFolder()
 
 QString SingleInstance::lockPath() const
 {
-    return m_folder + QStringLiteral("/datelark-notifier.lock");
+    return m_folder + u'/' + m_name + QStringLiteral(".lock");
 }
 
 QString SingleInstance::socketPath() const
 {
-    return m_folder + QStringLiteral("/datelark-notifier.socket");
+    return m_folder + u'/' + m_name + QStringLiteral(".socket");
 }
 
 bool SingleInstance::claim()
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
-    // Stale only when its process is gone, never by age: the notifier runs for days.
+    // Stale only when its process is gone, never by age: the programs run for days.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
         listen();
@@ -57,7 +57,7 @@ bool SingleInstance::claim()
 
 bool SingleInstance::listen()
 {
-    // A socket left behind by a notifier that did not end cleanly would block the name.
+    // A socket left behind by a copy that did not end cleanly would block the name.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
