@@ -3,7 +3,10 @@
 // makes. Real HTTP on loopback, as the suite calls it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "running_service.h"
+#include "script_paths.h"
 
 using namespace datelark;
 using namespace datelark::test;
@@ -12,15 +15,13 @@ namespace {
 
 const std::string kHid = "46600-43981";
 const std::string kPhone = "9021234567";
-const std::string kSendSmsPath = "/program/dlk/dlk_send_sms.php";
-const std::string kAddPath = "/program/dlk/dlk_add_sch_sms.php";
-const std::string kAccountPath = "/program/dlk/dlk_reg.php";
 const std::string kCodeText = "Reminder: код подтверждения номера телефона - ";
 
-web::WebServiceConfig configWith(std::int64_t initialBalance)
+web::WebServiceConfig configWith(std::int64_t initialBalance, web::AccountLimits limits = {})
 {
     auto config = RunningService::defaultConfig();
     config.accountDefaults.initialBalance = initialBalance;
+    config.accountLimits = limits;
     return config;
 }
 
@@ -98,41 +99,35 @@ std::vector<CountCase> countCases()
     };
 }
 
-TEST_F(AbuseLimits, AdHocSmsDeclaringFewerSmsThanItsTextTakesIsRefused)
-{
-    for (const CountCase& c : countCases()) {
-        SCOPED_TRACE(c.name);
-        const std::int64_t before = balance();
-        const auto outboxBefore = running_.database().totals().outbox;
-        const Reply reply = adHoc(c.declared, c.text);
-        if (c.accepted) {
-            EXPECT_EQ(reply.status, 200) << reply.text();
-            EXPECT_EQ(balance(), before - std::stoll(c.declared));
-        } else {
-            EXPECT_EQ(reply.status, 400);
-            EXPECT_EQ(reply.text(), "ERR:smscnt");
-            EXPECT_EQ(balance(), before);
-            EXPECT_EQ(running_.database().totals().outbox, outboxBefore);
-        }
-    }
-}
-
-TEST_F(AbuseLimits, ReminderRecordsDeclaringFewerSmsThanTheirTextsTakeAreRefused)
+// Both ways a text is charged: an ad-hoc SMS and a scheduled reminder's record.
+TEST_F(AbuseLimits, ATextDeclaringFewerSmsThanItTakesIsRefused)
 {
     ASSERT_TRUE(confirmPhone(client(), kHid, kPhone));
-    for (const CountCase& c : countCases()) {
-        SCOPED_TRACE(c.name);
-        const std::int64_t before = balance();
-        const auto remindersBefore = running_.database().totals().reminders;
-        const Reply reply = schedule(sendTime() + "~" + c.text + "~" + c.declared + "~|", c.declared);
-        if (c.accepted) {
-            EXPECT_EQ(reply.status, 200) << reply.text();
-            EXPECT_EQ(balance(), before - std::stoll(c.declared));
-        } else {
+    const struct {
+        const char* name;
+        std::function<Reply(const CountCase&)> send;
+    } ways[] = {
+        {"ad-hoc SMS", [this](const CountCase& c) { return adHoc(c.declared, c.text); }},
+        {"reminder", [this](const CountCase& c) {
+             return schedule(sendTime() + "~" + c.text + "~" + c.declared + "~|", c.declared);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const CountCase& c : countCases()) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            const std::int64_t before = balance();
+            const auto stored = running_.database().totals();
+            const Reply reply = way.send(c);
+            if (c.accepted) {
+                EXPECT_EQ(reply.status, 200) << reply.text();
+                EXPECT_EQ(balance(), before - std::stoll(c.declared));
+                continue;
+            }
             EXPECT_EQ(reply.status, 400);
             EXPECT_EQ(reply.text(), "ERR:smscnt");
             EXPECT_EQ(balance(), before);
-            EXPECT_EQ(running_.database().totals().reminders, remindersBefore);
+            EXPECT_EQ(running_.database().totals().outbox, stored.outbox);
+            EXPECT_EQ(running_.database().totals().reminders, stored.reminders);
         }
     }
 }
@@ -219,14 +214,7 @@ TEST_F(AbuseLimits, ConfirmationCodesAreLimitedPerAccountAndPerPhone)
 
 class FewCodes : public AbuseLimits {
 protected:
-    FewCodes()
-        : AbuseLimits([] {
-            auto config = configWith(10);
-            config.accountLimits.codesPerHour = 1;
-            return config;
-        }())
-    {
-    }
+    FewCodes() : AbuseLimits(configWith(10, {.codesPerHour = 1})) {}
 };
 
 TEST_F(FewCodes, TheLimitIsConfigurable)
@@ -237,14 +225,7 @@ TEST_F(FewCodes, TheLimitIsConfigurable)
 
 class FewNewAccounts : public AbuseLimits {
 protected:
-    FewNewAccounts()
-        : AbuseLimits([] {
-            auto config = configWith(0);
-            config.accountLimits.newAccountsPerMinute = 3;
-            return config;
-        }())
-    {
-    }
+    FewNewAccounts() : AbuseLimits(configWith(0, {.newAccountsPerMinute = 3})) {}
 
     Reply query(const std::string& hid) { return client().post(kAccountPath, {{"hid", hid}, {"login", ""}, {"ver", "3"}}); }
 };
@@ -253,8 +234,7 @@ TEST_F(FewNewAccounts, AnAddressMakesOnlySoManyAccountsAMinute)
 {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(query(hidOf(i)).status, 200) << i;
-    for (const std::string& path : {kAccountPath, kSendSmsPath, kAddPath, std::string("/program/dlk/dlk_get_mes_stat.php"),
-                                   std::string("/program/dlk/dlk_update_phone.php")}) {
+    for (const std::string& path : {kAccountPath, kSendSmsPath, kAddPath, kStatusPath, kPhonePath}) {
         SCOPED_TRACE(path);
         const Reply refused = client().post(path, {{"hid", hidOf(9)}, {"login", kPhone}});
         EXPECT_EQ(refused.status, 429);
@@ -264,7 +244,7 @@ TEST_F(FewNewAccounts, AnAddressMakesOnlySoManyAccountsAMinute)
 
     // Accounts already made are served as before, and so is the version query, which makes none.
     EXPECT_EQ(query(hidOf(0)).status, 200);
-    EXPECT_EQ(client().post("/program/dlk/dlk_get_last_version.php", {{"ver", "3"}}).status, 200);
+    EXPECT_EQ(client().post(kVersionPath, {{"ver", "3"}}).status, 200);
 
     running_.service().clock().advance(61);
     EXPECT_EQ(query(hidOf(9)).status, 200);

@@ -7,6 +7,7 @@
 
 #include "answer_fields.h"
 #include "running_service.h"
+#include "script_paths.h"
 #include "web_service/field_rules.h"
 
 using namespace datelark;
@@ -16,17 +17,6 @@ namespace {
 
 const std::string kHid = "46600-43981";
 const std::string kVersion = "3.2016.1201.3";
-
-const std::string kAccountPath = "/program/dlk/dlk_reg.php";
-const std::string kAccountCs1Path = "/program/mnda/1.00/mnda_reg_1.07.5.php";
-const std::string kVersionPath = "/program/dlk/dlk_get_last_version.php";
-const std::string kSendSmsPath = "/program/dlk/dlk_send_sms.php";
-const std::string kAddPath = "/program/dlk/dlk_add_sch_sms.php";
-const std::string kDeletePath = "/program/dlk/dlk_del_sch_sms.php";
-const std::string kStatusPath = "/program/dlk/dlk_get_mes_stat.php";
-const std::string kInvoicePath = "/program/dlk/dlk_send_invoice.php";
-const std::string kPhonePath = "/program/dlk/dlk_update_phone.php";
-const std::string kPaymentPage = "/payment/onpay/index4.php";
 
 web::WebServiceConfig configWith(std::int64_t initialBalance, double price = 1.5, std::string latest = "0")
 {

@@ -61,9 +61,6 @@ CREATE INDEX IF NOT EXISTS outbox_account ON outbox(account_id, created_at);
 CREATE INDEX IF NOT EXISTS outbox_recipient ON outbox(recipient, created_at);
 )sql";
 
-// The service's own sender name: confirmation codes go out under it, and reminders.
-constexpr std::string_view kServiceSign = "MINDALERT";
-
 constexpr auto kQueued = static_cast<std::int64_t>(ReminderState::Queued);
 constexpr auto kSent = static_cast<std::int64_t>(ReminderState::Sent);
 constexpr auto kCancelled = static_cast<std::int64_t>(ReminderState::Cancelled);
@@ -91,9 +88,9 @@ struct ServiceDatabase::Statements {
         , accountIdByHid(db, "SELECT id FROM accounts WHERE hid = ?1")
         , phoneOfAccount(db, "SELECT phone FROM accounts WHERE id = ?1")
         , codesOfAccount(db, "SELECT COUNT(*) FROM outbox WHERE account_id = ?1 AND created_at > ?2 "
-                             "AND sign = 'MINDALERT' AND reminder_id IS NULL")
+                             "AND sign = ?3 AND reminder_id IS NULL")
         , codesToRecipient(db, "SELECT COUNT(*) FROM outbox WHERE recipient = ?1 AND created_at > ?2 "
-                               "AND sign = 'MINDALERT' AND reminder_id IS NULL")
+                               "AND sign = ?3 AND reminder_id IS NULL")
         , insertAccount(db, "INSERT INTO accounts(hid, balance, price, confirmation_code, created_at) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)")
         , updatePhone(db, "UPDATE accounts SET phone = ?2 WHERE id = ?1")
@@ -349,7 +346,7 @@ ChargeOutcome ServiceDatabase::sendConfirmationCode(std::string_view hid, std::s
     const ServiceSeconds hourAgo = now - 3600;
     const auto countOf = [&](SqliteStatement& statement, auto key) -> std::optional<std::int64_t> {
         Using count(statement);
-        count->bind(1, key).bind(2, hourAgo);
+        count->bind(1, key).bind(2, hourAgo).bind(3, kServiceSign);
         if (!count->step())
             return std::nullopt;
         return count->integer(0);
@@ -491,7 +488,7 @@ int ServiceDatabase::sendDueReminders(ServiceSeconds now)
     for (std::size_t i = 0; ok && i < due.size(); ++i) {
         const Due& d = due[i];
         ok = s.markSent.bind(1, d.id).bind(2, now).run()
-            && s.insertOutbox.bind(1, d.accountId).bind(2, d.recipient).bind(3, std::string_view("MINDALERT"))
+            && s.insertOutbox.bind(1, d.accountId).bind(2, d.recipient).bind(3, kServiceSign)
                    .bind(4, d.text).bind(5, d.smsCount).bind(6, d.id).bind(7, now).run()
             && s.countSent.bind(1, d.accountId).bind(2, d.smsCount).run();
     }

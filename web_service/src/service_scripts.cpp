@@ -90,9 +90,7 @@ void answerCharge(ChargeOutcome outcome, httplib::Response& response)
     }
 }
 
-// The sign of the service's own SMS, and the one text it sends under it: the code that confirms
-// a phone.
-constexpr std::string_view kServiceSign = "MINDALERT";
+// The one text the service sends at once under its own sign: the code that confirms a phone.
 constexpr std::string_view kConfirmationText = "Reminder: код подтверждения номера телефона - ";
 
 // Fields of the account answers are separated by ":" and read by a splitter that also ends a

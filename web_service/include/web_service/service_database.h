@@ -58,6 +58,10 @@ struct Invoice {
     std::optional<ServiceSeconds> paidAt;
 };
 
+// The service's own sender name: reminders and confirmation codes go out under it. An SMS sent
+// at once under it is a confirmation code.
+inline constexpr std::string_view kServiceSign = "MINDALERT";
+
 enum class ChargeOutcome {
     Done,
     NotEnoughBalance,
