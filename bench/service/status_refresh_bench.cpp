@@ -15,6 +15,7 @@
 #include "service/message_statuses.h"
 #include "service/sms_scheduling.h"
 #include "service/status_refresh.h"
+#include "service/client_identity.h"
 #include "web_service/web_service.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,8 @@ struct Fixture {
             Events.EventsList.push_back(event);
             ActualEvents.EventsList.push_back(event);
         }
+        // Reminders go only to the account's confirmed phone.
+        service->database().updatePhone(GetHid().toStdString(), "9021234567", service->clock().now());
         for (int first = 0; first < kEvents; first += kBatch) {
             ScheduleBatch batch;
             for (int i = first; i < first + kBatch; ++i)

@@ -4,12 +4,12 @@
 
 namespace datelark {
 
-QString balanceText(int balance)
+QString balanceText(qint64 balance)
 {
     return QString::number(balance) + QStringLiteral(" СМС");
 }
 
-QColor balanceColor(int balance)
+QColor balanceColor(qint64 balance)
 {
     if (balance <= 0)
         return look::toQColor(look::kRed);

@@ -13,6 +13,7 @@
 #include "look/strips.h"
 #include "platform/program_starter.h"
 #include "service/invoice.h"
+#include "service/workers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -178,10 +179,7 @@ void TGetInvoiceForm::RzButton1Click()
     const int smsCount = SmsCount;
     const QString email = Email;
     m_poll->start();
-    m_invoice.start([amount, smsCount, email] {
-        const int number = SendInvoice(amount, smsCount, email);
-        return Outcome<int>{number >= 1 ? number : -1, number};
-    });
+    m_invoice.start(invoiceWork(amount, smsCount, email));
 }
 
 void TGetInvoiceForm::RzButton2Click()
@@ -203,12 +201,14 @@ void TGetInvoiceForm::Timer5Timer()
     if (tick != PollTimer::Tick::Finished)
         return;
     restoreCursor();
-    if (result <= 0) {
+    const std::optional<QString> number = m_invoice.takeResult();
+    if (result <= 0 || !number || number->isEmpty()) {
         MMessageBox(2, 0, QStringLiteral("255=Извините, произошла ошибка при заказе счета и оплате"));
         return;
     }
+    m_invoiceNumber = *number;
     // A browser that cannot be opened is not reported; the order exists in the service anyway.
-    UrlOpener::instance().openUrl(paymentPageUrl(result));
+    UrlOpener::instance().openUrl(paymentPageUrl(m_invoiceNumber));
     close();
 }
 

@@ -357,7 +357,7 @@ void TSendSMSForm::RzEdit1Change()
 void TSendSMSForm::CheckControls()
 {
     const bool numberValid = !Image3->isHidden();
-    const int balance = accountState().balance;
+    const qint64 balance = accountState().balance;
     if (numberValid && SMSCnt > 0 && balance >= SMSCnt) {
         RzButton7->setEnabled(true);
         RzButton7->setTextColor(toQColor(kGreen));

@@ -35,7 +35,7 @@ AccountAnswer parseControlCenter(const QString& text)
         return failed(answer, -2);
     answer.confirmationCode = fields[12];
     if (!fields[4].isEmpty()) {
-        answer.balance = readAnswerInteger(fields[4]);
+        answer.balance = readAnswerCount(fields[4]);
         if (!answer.balance)
             return failed(answer, -2);
     }
@@ -61,7 +61,7 @@ AccountAnswer parseForRefresh(const QString& text)
             return failed(AccountAnswer{}, -2);
         answer.confirmedPhone = fields[11];
         if (!fields[4].isEmpty()) {
-            answer.balance = readAnswerInteger(fields[4]);
+            answer.balance = readAnswerCount(fields[4]);
             if (!answer.balance)
                 return failed(AccountAnswer{}, -2);
         }
@@ -108,7 +108,7 @@ AccountAnswer parseAccountCs1Answer(const QString& text)
     if (fields.size() <= 4)
         return failed(answer, -2);
     if (!fields[4].isEmpty()) {
-        const std::optional<int> balance = readAnswerInteger(fields[4]);
+        const std::optional<qint64> balance = readAnswerCount(fields[4]);
         if (!balance)
             return failed(answer, -2);
         answer.balance = balance;

@@ -19,33 +19,36 @@ ServiceRequest invoiceRequest(const QString& hid, double amount, int smsCount, c
     return {lines, serviceUrl(HostForm::Bare, kSendInvoicePath)};
 }
 
-int parseInvoiceAnswer(const QString& answer)
+QString parseInvoiceAnswer(const QString& answer)
 {
+    constexpr qsizetype kMaxDigits = 64;
     qsizetype start = 0;
     while (start < answer.size() && answer[start] == u' ')
         ++start;
-    qsizetype digits = start;
-    if (digits < answer.size() && (answer[digits] == u'+' || answer[digits] == u'-'))
-        ++digits;
-    if (digits == answer.size())
-        return -1;
-    for (qsizetype i = digits; i < answer.size(); ++i) {
+    if (start < answer.size() && answer[start] == u'+')
+        ++start;
+    if (start == answer.size())
+        return {};
+    for (qsizetype i = start; i < answer.size(); ++i) {
         if (answer[i] < u'0' || answer[i] > u'9')
-            return -1;
+            return {};
     }
-    bool ok = false;
-    const int number = QStringView(answer).mid(start).toInt(&ok, 10);
-    return ok && number >= 1 ? number : -1;
+    while (start < answer.size() && answer[start] == u'0')
+        ++start;
+    const qsizetype digits = answer.size() - start;
+    if (digits == 0 || digits > kMaxDigits)
+        return {};
+    return answer.mid(start);
 }
 
-QString paymentPageUrl(int invoiceNumber)
+QString paymentPageUrl(const QString& invoiceNumber)
 {
-    return serviceUrl(HostForm::Bare, kPaymentPagePath + QString::number(invoiceNumber));
+    return serviceUrl(HostForm::Bare, kPaymentPagePath + invoiceNumber);
 }
 
 }  // namespace datelark
 
-int SendInvoice(double amount, int smsCount, const QString& email)
+QString SendInvoice(double amount, int smsCount, const QString& email)
 {
     using namespace datelark;
     return parseInvoiceAnswer(sendRequest(invoiceRequest(GetHid(), amount, smsCount, email)));

@@ -57,11 +57,11 @@ QString formatMoney(double amount)
     return QString::number(amount, 'g', 15);
 }
 
-std::optional<int> readAnswerInteger(const QString& field)
+std::optional<qint64> readAnswerCount(const QString& field)
 {
     bool ok = false;
-    const int value = field.toInt(&ok, 10);
-    if (!ok)
+    const qint64 value = field.toLongLong(&ok, 10);
+    if (!ok || value < 0 || value > kMaxReadableCount)
         return std::nullopt;
     return value;
 }

@@ -165,7 +165,7 @@ void applyBatchAnswer(ScheduleMode mode, const ScheduleBatch& batch, const QStri
         batch[i].event->SID = sids[qsizetype(i)];
 }
 
-BalanceWalk walkBalance(const std::vector<TReminderEventPtr>& candidates, int balance)
+BalanceWalk walkBalance(const std::vector<TReminderEventPtr>& candidates, qint64 balance)
 {
     BalanceWalk walk;
     for (const TReminderEventPtr& event : candidates) {
@@ -201,7 +201,7 @@ std::vector<TReminderEventPtr> smsPageCandidates(ScheduleMode mode, const std::v
     return candidates;
 }
 
-ScheduleBatch eventDialogBatch(ScheduleMode mode, const TReminderEventPtr& event, int balance)
+ScheduleBatch eventDialogBatch(ScheduleMode mode, const TReminderEventPtr& event, qint64 balance)
 {
     const ScheduleEntry entry = scheduleEntry(event);
     if (mode == ScheduleMode::Schedule && balance < entry.smsCount)

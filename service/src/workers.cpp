@@ -45,11 +45,11 @@ BackgroundRequest<int>::Work sendSmsWork(const SmsMessage& message)
     };
 }
 
-BackgroundRequest<int>::Work invoiceWork(double amount, int smsCount, const QString& email)
+BackgroundRequest<QString>::Work invoiceWork(double amount, int smsCount, const QString& email)
 {
     return [amount, smsCount, email] {
-        const int number = SendInvoice(amount, smsCount, email);
-        return Outcome<int>{number, number};
+        const QString number = SendInvoice(amount, smsCount, email);
+        return Outcome<QString>{number.isEmpty() ? -1 : 1, number};
     };
 }
 

@@ -93,9 +93,11 @@ TEST_F(GetInvoiceFormTest, InvoiceOpensThePaymentPageAndCloses)
     ASSERT_EQ(opener.urls.size(), 1);
     EXPECT_TRUE(opener.urls[0].startsWith(service.baseUrl() + QStringLiteral("/payment/onpay/index4.php?num=")))
         << opener.urls[0].toStdString();
-    const int number = opener.urls[0].section(QLatin1Char('='), -1).toInt();
-    EXPECT_GE(number, 1);
-    EXPECT_EQ(form.invoiceResult(), number);
+    // The reference service's invoice number is a token of 128 random bits: no integer holds it.
+    const QString number = opener.urls[0].section(QLatin1Char('='), -1);
+    EXPECT_GE(number.size(), 20);
+    EXPECT_EQ(form.invoiceResult(), 1);
+    EXPECT_EQ(form.invoiceNumber(), number);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -108,7 +110,8 @@ TEST_F(GetInvoiceFormTest, InvoiceOpensThePaymentPageAndCloses)
     again.RzButton1->click();
     ASSERT_TRUE(waitForPollEnd(again));
     ASSERT_EQ(opener.urls.size(), 2);
-    EXPECT_GT(opener.urls[1].section(QLatin1Char('='), -1).toInt(), number);
+    EXPECT_EQ(again.invoiceNumber(), opener.urls[1].section(QLatin1Char('='), -1));
+    EXPECT_NE(again.invoiceNumber(), number);
 }
 
 TEST_F(GetInvoiceFormTest, FailedOrderShowsTheErrorAndStaysOpen)

@@ -184,6 +184,42 @@ TEST(OlderAccountAnswer, StoresBalancePriceAndEmail)
     }
 }
 
+// Balances beyond 32 bits are read whole; one no account could hold (or below zero) is an
+// unreadable answer, in every program, rather than a figure to show.
+TEST(AccountAnswerBalance, ReadIn64BitsAndAnAbsurdOneIsUnreadable)
+{
+    const struct {
+        const char* field;
+        std::optional<qint64> balance; // none: unreadable
+    } table[] = {
+        {"3000000007", 3000000007LL},
+        {"2147483648", 2147483648LL},
+        {"999999999999", 999999999999LL},
+        {"1000000000000", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"-5", std::nullopt},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.field);
+        const QString field = QString::fromLatin1(row.field);
+        const AccountAnswer current =
+            parseAccountAnswer(QStringLiteral("CS2:a:b:c:") + field + QStringLiteral(":1.5:x:y:mail:z:w:9021234567:4321"),
+                               AccountHandling::ControlCenter);
+        const AccountAnswer refresh =
+            parseAccountAnswer(QStringLiteral("CS2:a:b:c:") + field + QStringLiteral(":1.5:x:y:mail:z:w:9021234567:4321"),
+                               AccountHandling::StatusRefresh);
+        const AccountAnswer older = parseAccountCs1Answer(QStringLiteral("CS1:a:b:c:") + field + QStringLiteral(":1.5:x:y:mail"));
+        for (const AccountAnswer* answer : {&current, &refresh, &older}) {
+            EXPECT_EQ(answer->code, row.balance ? 1 : -2);
+            EXPECT_EQ(answer->balance, row.balance);
+        }
+        AccountState state = filledState();
+        applyAccountAnswer(current, state);
+        EXPECT_EQ(state.balance, row.balance.value_or(99));
+    }
+}
+
 TEST(AccountState, PhoneIsSetUpWhenItBeginsWithNine)
 {
     EXPECT_TRUE(isPhoneSetUp(QStringLiteral("9021234567")));

@@ -52,9 +52,12 @@ protected:
     static void SetUpTestSuite()
     {
         service = std::make_unique<test::ReferenceService>();
+        // Every test confirms the same number, from an account of its own: more codes to one phone
+        // within the hour than the service lets a real user have.
         ASSERT_TRUE(service->start({QStringLiteral("--initial-balance"), QString::number(kInitialBalance),
                                     QStringLiteral("--price"), QStringLiteral("1.5"), QStringLiteral("--latest-version"),
-                                    QStringLiteral("3.2017.0101.1")}))
+                                    QStringLiteral("3.2017.0101.1"), QStringLiteral("--codes-per-hour"),
+                                    QStringLiteral("100")}))
             << service->errorString().toStdString();
     }
     static void TearDownTestSuite() { service.reset(); }
@@ -155,16 +158,25 @@ TEST_F(EndToEnd, AdHocSmsIsChargedAndRefusedWithoutBalance)
 
 TEST_F(EndToEnd, InvoiceNumbersAndTheBackquotedEmail)
 {
-    const int first = SendInvoice(50 * 1.5, 50, QStringLiteral("o'neil\"x\"@example.ru"));
-    ASSERT_GE(first, 1);
-    const int second = SendInvoice(0, 100, QString());
-    EXPECT_GT(second, first);
+    // The reference service numbers invoices with tokens of 128 random bits, longer than any
+    // integer the client could hold.
+    const QString first = SendInvoice(50 * 1.5, 50, QStringLiteral("o'neil\"x\"@example.ru"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_GE(first.size(), 20);
+    const QString second = SendInvoice(0, 100, QString());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(second, first);
 
-    // Paying on the payment page (what the user's browser does) shows the order as the service
-    // stored it and raises the balance.
-    const QString page = SendServiceRequest(QStringLiteral("pay=1\r\n"), paymentPageUrl(first));
-    EXPECT_TRUE(page.contains(QStringLiteral("o`neil`x`@example.ru"))) << page.toStdString();
+    // The e-mail reached the account with its quotes turned into backquotes.
     AccountState state;
+    applyAccountAnswer(QueryAccountCs1(kReminderWindowVersion), state);
+    EXPECT_EQ(state.email, QStringLiteral("o`neil`x`@example.ru"));
+
+    // Paying on the payment page (what the user's browser does) raises the balance; the page
+    // shows the order, not the account's e-mail.
+    const QString page = SendServiceRequest(QStringLiteral("pay=1\r\n"), paymentPageUrl(first));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td id=\"sms-count\">50</td>"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("neil"))) << page.toStdString();
     applyAccountAnswer(QueryAccount(kControlCenterVersion, AccountHandling::ControlCenter), state);
     EXPECT_EQ(state.balance, kInitialBalance + 50);
 }
@@ -368,10 +380,11 @@ TEST_F(EndToEnd, ControlCenterWorkers)
     applyLastVersionAnswer(*version.takeResult(), accountState());
     EXPECT_EQ(accountState().latestVersion, QStringLiteral("3.2017.0101.1"));
 
-    BackgroundRequest<int> invoice(0, -1);
+    BackgroundRequest<QString> invoice(0, -1);
     invoice.start(invoiceWork(100 * accountState().price, 100, QString()));
     ASSERT_TRUE(waitFor(invoice));
-    EXPECT_GE(invoice.code(), 1);
+    EXPECT_EQ(invoice.code(), 1);
+    EXPECT_FALSE(invoice.takeResult().value_or(QString()).isEmpty());
 
     BackgroundRequest<int> adHoc(-1, -2);
     adHoc.start(sendSmsWork(adHocSms(QStringLiteral("9031112233"), QStringLiteral("Hello"), 1)));
@@ -414,7 +427,7 @@ TEST_F(EndToEnd, ServiceUnreachable)
     EXPECT_EQ(QueryAccountCs1(kReminderWindowVersion).code, -1);
     EXPECT_EQ(QueryLastVersion(kControlCenterVersion, QString()).code, 0);
     EXPECT_EQ(SendSms(adHocSms(kPhone, QStringLiteral("x"), 1)), -2);
-    EXPECT_EQ(SendInvoice(75, 50, QString()), -1);
+    EXPECT_TRUE(SendInvoice(75, 50, QString()).isEmpty());
     EXPECT_EQ(runStatusRefresh(kGadgetVersion).code, -1);
 
     // No answer to the version query leaves its code in flight; the About page's poll gives up.

@@ -146,9 +146,9 @@ TEST_F(RequestLinesTest, EnvironmentAddressServesBothHostForms)
 {
     qputenv("DLK_SERVICE_URL", "http://127.0.0.1:7003");
     EXPECT_EQ(queryAccountRequest(kHid, kControlCenterVersion).url, QStringLiteral("http://127.0.0.1:7003/program/dlk/dlk_reg.php"));
-    EXPECT_EQ(paymentPageUrl(57), QStringLiteral("http://127.0.0.1:7003/payment/onpay/index4.php?num=57"));
+    EXPECT_EQ(paymentPageUrl(QStringLiteral("57")), QStringLiteral("http://127.0.0.1:7003/payment/onpay/index4.php?num=57"));
     qunsetenv("DLK_SERVICE_URL");
-    EXPECT_EQ(paymentPageUrl(57), kBare + "/payment/onpay/index4.php?num=57");
+    EXPECT_EQ(paymentPageUrl(QStringLiteral("57")), kBare + "/payment/onpay/index4.php?num=57");
 }
 
 TEST(MoneyFormat, ShortestFormWithPoint)

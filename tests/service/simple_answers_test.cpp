@@ -56,23 +56,32 @@ TEST(InvoiceAnswer, DigitsAfterLeadingSpacesAndNothingElse)
 {
     struct Row {
         QString answer;
-        int number;
+        QString number; // empty: unreadable
     };
+    const QString token = QStringLiteral("340282366920938463463374607431768211455");
     const std::vector<Row> table = {
-        {QStringLiteral("57"), 57},
-        {QStringLiteral(" 57"), 57},
-        {QStringLiteral("   1"), 1},
-        {QStringLiteral("57\r\n"), -1},
-        {QStringLiteral("57 "), -1},
-        {QStringLiteral("\t57"), -1},
-        {QStringLiteral("0"), -1},
-        {QStringLiteral("-5"), -1},
-        {QStringLiteral("5 7"), -1},
-        {QStringLiteral("57a"), -1},
-        {QStringLiteral("abc"), -1},
-        {QStringLiteral(" "), -1},
-        {QString(), -1},
-        {QStringLiteral("99999999999"), -1},
+        {QStringLiteral("57"), QStringLiteral("57")},
+        {QStringLiteral(" 57"), QStringLiteral("57")},
+        {QStringLiteral("   1"), QStringLiteral("1")},
+        {QStringLiteral("+57"), QStringLiteral("57")},
+        {QStringLiteral("0057"), QStringLiteral("57")},
+        {QStringLiteral("57\r\n"), QString()},
+        {QStringLiteral("57 "), QString()},
+        {QStringLiteral("\t57"), QString()},
+        {QStringLiteral("0"), QString()},
+        {QStringLiteral("000"), QString()},
+        {QStringLiteral("-5"), QString()},
+        {QStringLiteral("+"), QString()},
+        {QStringLiteral("5 7"), QString()},
+        {QStringLiteral("57a"), QString()},
+        {QStringLiteral("abc"), QString()},
+        {QStringLiteral(" "), QString()},
+        {QString(), QString()},
+        // Numbers no integer holds: the reference service's invoice tokens of 128 random bits.
+        {QStringLiteral("99999999999"), QStringLiteral("99999999999")},
+        {token, token},
+        {QString(64, u'9'), QString(64, u'9')},
+        {QString(65, u'9'), QString()},
     };
     for (const Row& row : table)
         EXPECT_EQ(parseInvoiceAnswer(row.answer), row.number) << '"' << row.answer.toStdString() << '"';

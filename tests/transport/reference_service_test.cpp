@@ -82,6 +82,8 @@ TEST_P(ReferenceServiceTest, VersionAndAccountQueries)
 TEST_P(ReferenceServiceTest, CyrillicTextComesBackAsSent)
 {
     const QString text = QStringLiteral("Reminder: День рождения Ёлкина №1");
+    // Reminders go only to the account's confirmed phone.
+    send(QStringLiteral("hid=12345-67890\r\nlogin=9021234567\r\n"), "/program/dlk/dlk_update_phone.php");
     const QString added = send(QStringLiteral("hid=12345-67890\r\nlogin=\r\npasswd=\r\nsign=MINDALERT\r\nsmscnt=1\r\n"
                                               "to=79021234567\r\ntxt=2030-01-01 10:00:00~")
             + text + QStringLiteral("~1~|\r\n"),

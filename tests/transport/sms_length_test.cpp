@@ -1,4 +1,5 @@
 #include "service/sms_length.h"
+#include "sms_count/sms_count.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,23 @@ TEST_P(CalculateMesLengthTest, CountsSmsAndSegment)
     EXPECT_EQ(CalculateMesLength(c.text, count, segment), c.length) << c.name;
     EXPECT_EQ(count, c.count) << c.name;
     EXPECT_EQ(segment, c.segment) << c.name;
+
+    // The reference web service counts the text again, from UTF-8, before it charges: it must
+    // come to the same figures.
+    const QByteArray utf8 = c.text.toUtf8();
+    const auto again = datelark::sms::countSmsUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    EXPECT_EQ(again.length, c.length) << c.name;
+    EXPECT_EQ(again.count, c.count) << c.name;
+    EXPECT_EQ(again.segment, c.segment) << c.name;
+}
+
+TEST(CountSmsUtf8, MalformedBytesCountOneEach)
+{
+    // A lone continuation byte, a lead byte without its continuation, a byte no UTF-8 uses.
+    const auto sms = datelark::sms::countSmsUtf8("a\x80" "b\xD0" "c\xFF");
+    EXPECT_EQ(sms.length, 6);
+    EXPECT_EQ(sms.count, 1);
+    EXPECT_EQ(sms.segment, 160);
 }
 
 void PrintTo(const LengthCase& c, std::ostream* out)

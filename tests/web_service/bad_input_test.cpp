@@ -175,15 +175,35 @@ TEST_F(WebServiceBadInput, BodyJustUnderTheLimitIsServed)
 {
     RunningService funded([] {
         auto config = RunningService::defaultConfig();
-        config.accountDefaults.initialBalance = 1000;
+        config.accountDefaults.initialBalance = 10000;
         return config;
     }());
     ASSERT_TRUE(funded.started());
+    // A million Latin letters take 6536 SMS of 153.
     const std::string txt(1000 * 1000, 'a');
     const Reply reply = funded.client().post("/program/dlk/dlk_send_sms.php",
-                                             {{"hid", kHid}, {"smscnt", "1"}, {"to", "79021234567"}, {"txt", txt}});
+                                             {{"hid", kHid}, {"smscnt", "6536"}, {"to", "79021234567"}, {"txt", txt}});
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "OK=1");
+    EXPECT_EQ(funded.database().account(kHid, 0)->balance, 10000 - 6536);
+}
+
+TEST_F(WebServiceBadInput, UrlEncodedBodyOverItsLimitIsToldTheRealLimit)
+{
+    // URL-encoded bodies are read only up to 8 KB; the refusal used to speak of 1 MB.
+    const std::string txt(9 * 1024, 'a');
+    const Reply reply = running_.client().postUrlEncoded("/program/dlk/dlk_send_sms.php",
+                                                         {{"hid", kHid}, {"smscnt", "61"}, {"to", "79021234567"}, {"txt", txt}});
+    ASSERT_TRUE(reply.transportOk);
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_EQ(reply.body, "ERR:request body over 8 KB");
+    EXPECT_EQ(running_.database().totals().accounts, 0);
+
+    const std::string multipart(2 * 1024 * 1024, 'a');
+    const Reply big = running_.client().post("/program/dlk/dlk_send_sms.php", {{"hid", kHid}, {"txt", multipart}});
+    if (big.transportOk) {
+        EXPECT_EQ(big.body, "ERR:request body over 1 MB");
+    }
 }
 
 } // namespace

@@ -105,6 +105,7 @@ TEST(WebServiceProgram, ClockOffsetMovesTheSendingOfReminders)
     ASSERT_GT(port, 0);
     const std::string when = web::formatServiceTime(web::ServiceClock().now() + 43200);
     ServiceClient client(port);
+    ASSERT_TRUE(confirmPhone(client, "46600-43981"));
     ASSERT_EQ(client
                   .post("/program/dlk/dlk_add_sch_sms.php",
                         {{"hid", "46600-43981"}, {"smscnt", "1"}, {"to", "79021234567"}, {"txt", when + "~Reminder: a~1~|"}})

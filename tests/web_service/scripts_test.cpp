@@ -7,6 +7,7 @@
 
 #include "answer_fields.h"
 #include "running_service.h"
+#include "script_paths.h"
 #include "web_service/field_rules.h"
 
 using namespace datelark;
@@ -16,17 +17,6 @@ namespace {
 
 const std::string kHid = "46600-43981";
 const std::string kVersion = "3.2016.1201.3";
-
-const std::string kAccountPath = "/program/dlk/dlk_reg.php";
-const std::string kAccountCs1Path = "/program/mnda/1.00/mnda_reg_1.07.5.php";
-const std::string kVersionPath = "/program/dlk/dlk_get_last_version.php";
-const std::string kSendSmsPath = "/program/dlk/dlk_send_sms.php";
-const std::string kAddPath = "/program/dlk/dlk_add_sch_sms.php";
-const std::string kDeletePath = "/program/dlk/dlk_del_sch_sms.php";
-const std::string kStatusPath = "/program/dlk/dlk_get_mes_stat.php";
-const std::string kInvoicePath = "/program/dlk/dlk_send_invoice.php";
-const std::string kPhonePath = "/program/dlk/dlk_update_phone.php";
-const std::string kPaymentPage = "/payment/onpay/index4.php";
 
 web::WebServiceConfig configWith(std::int64_t initialBalance, double price = 1.5, std::string latest = "0")
 {
@@ -78,10 +68,10 @@ protected:
                                              {"smscnt", count}, {"email", email}});
     }
 
-    Reply pay(std::int64_t number)
+    // The invoice's token, which the clients take for its number.
+    Reply pay(const std::string& token)
     {
-        return client().postUrlEncoded(kPaymentPage + "?num=" + std::to_string(number),
-                                       {{"num", std::to_string(number)}, {"pay", "1"}});
+        return client().postUrlEncoded(kPaymentPage + "?num=" + token, {{"num", token}, {"pay", "1"}});
     }
 
     // Send time as the clients write it, offset from the service's now.
@@ -117,7 +107,7 @@ TEST_F(WebServiceScripts, AccountQueryCreatesTheAccountOnFirstContactAndKeepsIt)
 
 TEST_F(WebServiceScripts, OlderAccountQueryAnswersCs1WithBalancePriceAndEmail)
 {
-    ASSERT_GE(std::stoll(invoice("50", "75", "anna@example.ru").body), 1);
+    ASSERT_EQ(invoice("50", "75", "anna@example.ru").status, 200);
     const Reply reply = client().post(kAccountCs1Path, {{"hid", kHid}, {"login", ""}, {"passwd", ""}, {"ver", kVersion}});
     ASSERT_EQ(reply.status, 200);
     const auto fields = splitAnswer(reply.text(), ':');
@@ -166,6 +156,7 @@ TEST_F(WebServiceScripts, CyrillicTextsTravelInWindows1251BothWays)
 {
     RunningService funded(configWith(10));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
     const Reply added = funded.client().post(
         kAddPath, {{"hid", kHid}, {"smscnt", "1"}, {"to", "79021234567"}, {"txt", when + "~Reminder: День Ёлки~1~|"}});
@@ -183,8 +174,7 @@ TEST_F(WebServiceScripts, CyrillicTextsTravelInWindows1251BothWays)
 
 TEST_F(WebServiceScripts, SendSmsChargesTheBalanceAndRefusesWhenItRunsShort)
 {
-    const std::int64_t number = std::stoll(invoice("5", "7.5").body);
-    ASSERT_EQ(pay(number).status, 200);
+    ASSERT_EQ(pay(invoice("5", "7.5").body).status, 200);
     ASSERT_EQ(balance(), 5);
 
     const Reply sent = sendSms("3", "Поздравляю с днём рождения!");
@@ -223,31 +213,92 @@ TEST_F(WebServiceScripts, UpdatePhoneSetsTheConfirmedPhone)
 TEST_F(WebServiceScripts, InvoiceIsPricedByTheServiceAndPaidOnceThroughThePaymentPage)
 {
     // The client worked out 0 rubles (it had no price yet); the page asks for the real amount.
-    const Reply ordered = invoice("200", "0");
+    const Reply ordered = invoice("200", "0", "anna@example.ru");
     ASSERT_EQ(ordered.status, 200);
-    ASSERT_EQ(ordered.body.find_first_not_of("0123456789"), std::string::npos) << "digits only: " << ordered.body;
-    const std::int64_t number = std::stoll(ordered.body);
-    ASSERT_GE(number, 1);
-    EXPECT_EQ(std::stoll(invoice("50", "75").body), number + 1);
+    const std::string token = ordered.body;
+    ASSERT_EQ(token.find_first_not_of("0123456789"), std::string::npos) << "digits only: " << token;
+    ASSERT_FALSE(token.empty());
+    EXPECT_NE(token[0], '0') << "a number the clients read as 1 or more";
 
-    const Reply page = client().get(kPaymentPage + "?num=" + std::to_string(number));
+    const Reply page = client().get(kPaymentPage + "?num=" + token);
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("charset=\"utf-8\""), std::string::npos);
     EXPECT_NE(page.body.find("<td id=\"sms-count\">200</td>"), std::string::npos);
     EXPECT_NE(page.body.find("<td id=\"amount\">300 руб.</td>"), std::string::npos);
     EXPECT_NE(page.body.find("method=\"post\""), std::string::npos);
+    EXPECT_NE(page.body.find("?num=" + token + "\""), std::string::npos) << "the form posts back to the token";
+    EXPECT_EQ(page.body.find("anna"), std::string::npos) << "whoever has the link sees nothing of the account";
     EXPECT_EQ(balance(), 0) << "showing the page pays nothing";
 
-    const Reply paid = pay(number);
+    const Reply paid = pay(token);
     EXPECT_EQ(paid.status, 200);
     EXPECT_NE(paid.body.find("Оплата принята"), std::string::npos);
+    EXPECT_EQ(paid.body.find("anna"), std::string::npos);
     EXPECT_EQ(balance(), 200);
 
-    const Reply again = pay(number);
+    const Reply again = pay(token);
     EXPECT_EQ(again.status, 200);
     EXPECT_NE(again.body.find("уже оплачен"), std::string::npos);
     EXPECT_EQ(balance(), 200) << "a second confirmation credits nothing";
-    EXPECT_EQ(client().get(kPaymentPage + "?num=" + std::to_string(number)).body.find("<form"), std::string::npos);
+    EXPECT_EQ(client().get(kPaymentPage + "?num=" + token).body.find("<form"), std::string::npos);
+}
+
+TEST_F(WebServiceScripts, InvoicesAreAddressedByUnguessableTokens)
+{
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 20; ++i) {
+        const Reply ordered = invoice("50", "75");
+        ASSERT_EQ(ordered.status, 200);
+        tokens.push_back(ordered.body);
+    }
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        SCOPED_TRACE(tokens[i]);
+        // 128 random bits take 39 decimal digits; fewer than 30 would happen once in 10^9.
+        EXPECT_GE(tokens[i].size(), 30u);
+        EXPECT_LE(tokens[i].size(), 39u);
+        EXPECT_EQ(std::count(tokens.begin(), tokens.end(), tokens[i]), 1);
+    }
+
+    // The running numbers the page used to take, and a token one off, find nothing.
+    const std::string near = tokens[0].substr(0, tokens[0].size() - 1) + (tokens[0].back() == '9' ? '8' : '9');
+    for (const std::string& guess : {std::string("1"), std::string("2"), std::string("20"), near}) {
+        SCOPED_TRACE(guess);
+        EXPECT_EQ(client().get(kPaymentPage + "?num=" + guess).status, 404);
+        EXPECT_EQ(pay(guess).status, 404);
+    }
+    EXPECT_EQ(balance(), 0);
+}
+
+TEST_F(WebServiceScripts, InvoiceAndBalanceAreCapped)
+{
+    const Reply tooBig = invoice("100001", "150001.5");
+    EXPECT_EQ(tooBig.status, 400);
+    EXPECT_EQ(tooBig.text(), "ERR:smscnt over 100000");
+    const Reply largest = invoice("100000", "150000");
+    ASSERT_EQ(largest.status, 200);
+
+    // Ten invoices of the largest size fit the cap exactly; an eleventh cannot be paid, and one
+    // ordered after the cap is reached cannot even be made.
+    std::vector<std::string> tokens = {largest.body};
+    for (int i = 0; i < 10; ++i)
+        tokens.push_back(invoice("100000", "150000").body);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(pay(tokens[std::size_t(i)]).status, 200) << i;
+    EXPECT_EQ(balance(), 1000000);
+    const Reply over = pay(tokens.back());
+    EXPECT_EQ(over.status, 409);
+    EXPECT_NE(over.body.find("не может превышать 1000000 СМС"), std::string::npos);
+    EXPECT_EQ(balance(), 1000000);
+    EXPECT_NE(client().get(kPaymentPage + "?num=" + tokens.back()).body.find("ожидает оплаты"), std::string::npos)
+        << "the refused invoice stays payable";
+    const Reply refused = invoice("1", "1.5");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.text(), "ERR:balance would go over 1000000");
+
+    // Once SMS are spent the waiting invoice goes through.
+    ASSERT_EQ(sendSms("100000", "x").status, 200);
+    EXPECT_EQ(pay(tokens.back()).status, 200);
+    EXPECT_EQ(balance(), 1000000);
 }
 
 TEST_F(WebServiceScripts, PaymentPageOfAnUnknownInvoiceIsNotFound)
@@ -279,9 +330,9 @@ TEST_F(WebServiceScripts, AccountLifecycle)
     EXPECT_EQ(queryAccount().at(11), "9021234567");
     EXPECT_EQ(queryAccount().at(12), account.at(12));
 
-    const std::int64_t number = std::stoll(invoice("50", "75").body);
+    const std::string token = invoice("50", "75").body;
     EXPECT_EQ(balance(), 0);
-    ASSERT_EQ(pay(number).status, 200);
+    ASSERT_EQ(pay(token).status, 200);
     EXPECT_EQ(balance(), 50);
 
     EXPECT_EQ(sendSms("2", "С днём рождения, Анна! Желаю счастья и здоровья, а также успехов во всём").text(), "OK=1");
@@ -333,6 +384,7 @@ TEST_F(WebServiceScripts, StatusQuerySendsWhatFellDueEvenBeforeTheSenderLoopLook
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     const auto soon = web::formatServiceTime(funded.service().clock().now() + 60);
     ServiceClient c = funded.client();
     ASSERT_EQ(c.post(kAddPath, {{"hid", kHid}, {"smscnt", "1"}, {"to", "79021234567"}, {"txt", soon + "~Reminder: x~1~|"}})
@@ -349,6 +401,7 @@ TEST_F(WebServiceScripts, BackgroundSenderLoopSendsDueRemindersUnasked)
     config.senderInterval = std::chrono::milliseconds(10);
     RunningService busy(std::move(config));
     ASSERT_TRUE(busy.started());
+    ASSERT_TRUE(confirmPhone(busy.client(), kHid));
     const auto inAnHour = web::formatServiceTime(busy.service().clock().now() + 3600);
     ASSERT_EQ(busy.client()
                   .post(kAddPath, {{"hid", kHid}, {"smscnt", "1"}, {"to", "79021234567"}, {"txt", inAnHour + "~Reminder: x~1~|"}})
@@ -370,6 +423,7 @@ TEST_F(WebServiceScripts, SchedulingRefusesTheWholeBatchWhenTheBalanceIsShort)
 {
     RunningService funded(configWith(2));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
     const Reply reply = funded.client().post(
         kAddPath, {{"hid", kHid}, {"smscnt", "3"}, {"to", "79021234567"},
@@ -383,6 +437,7 @@ TEST_F(WebServiceScripts, RecordWithTheSidOfAQueuedReminderReschedulesIt)
 {
     RunningService funded(configWith(3));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     ServiceClient c = funded.client();
     auto& clock = funded.service().clock();
     const auto send = [&](const std::string& records) {
@@ -404,6 +459,7 @@ TEST_F(WebServiceScripts, RescheduledSentReminderGetsANewQueuedOneAndCostsAgain)
 {
     RunningService funded(configWith(3));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     ServiceClient c = funded.client();
     auto& clock = funded.service().clock();
     const auto send = [&](const std::string& records) {
@@ -424,6 +480,7 @@ TEST_F(WebServiceScripts, AccountsCannotTouchEachOthersReminders)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     ServiceClient c = funded.client();
     const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
     const std::string sid =
@@ -435,6 +492,7 @@ TEST_F(WebServiceScripts, AccountsCannotTouchEachOthersReminders)
     EXPECT_EQ(c.post(kStatusPath, {{"hid", kHid}}).text(), "0~Reminder: a~" + when + "~" + sid);
 
     // A stranger's record carrying that SID schedules a reminder of its own, it replaces nothing.
+    ASSERT_TRUE(confirmPhone(c, stranger, "9031234567"));
     const Reply theirs = c.post(kAddPath, {{"hid", stranger}, {"smscnt", "1"}, {"to", "79031234567"},
                                            {"txt", when + "~Reminder: b~1~" + sid + "|"}});
     EXPECT_EQ(theirs.status, 200);
@@ -445,6 +503,7 @@ TEST_F(WebServiceScripts, SqlLookingValuesAreStoredLiterally)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     ServiceClient c = funded.client();
     const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
     const std::string text = "Reminder: Robert'); DROP TABLE reminders;-- \" OR 1=1";
@@ -467,7 +526,8 @@ TEST_F(WebServiceScripts, AnEmailBeginningWithAQuoteIsRefusedAndNeverWrittenSo)
 
     // An e-mail stored before the rule goes out with the backquote the clients send in its place.
     const auto now = running_.service().clock().now();
-    ASSERT_TRUE(running_.database().createInvoice(kHid, 1, 1.5, "\"boss\"@example.ru", now));
+    ASSERT_EQ(running_.database().createInvoice(kHid, 1, 1.5, "\"boss\"@example.ru", now).outcome,
+              web::InvoiceOutcome::Created);
     const std::vector<std::string> fields = queryAccount();
     ASSERT_EQ(fields.size(), 13u);
     EXPECT_EQ(fields[8], "`boss`@example.ru");
@@ -479,6 +539,7 @@ TEST_F(WebServiceScripts, StatusRecordsNeverCarryTheirSeparatorsInsideAText)
 {
     RunningService funded(configWith(5));
     ASSERT_TRUE(funded.started());
+    ASSERT_TRUE(confirmPhone(funded.client(), kHid));
     ServiceClient c = funded.client();
     const auto when = web::formatServiceTime(funded.service().clock().now() + 86400);
     // An older client sends "~" inside a text, and a text may begin with a double quote; both are

@@ -95,6 +95,11 @@ Reply ServiceClient::postRaw(const std::string& path, const std::string& content
     return reply;
 }
 
+bool confirmPhone(const ServiceClient& client, const std::string& hid, const std::string& phone)
+{
+    return client.post("/program/dlk/dlk_update_phone.php", {{"hid", hid}, {"login", phone}}).status == 200;
+}
+
 Reply ServiceClient::get(const std::string& pathAndQuery) const
 {
     std::string answer;

@@ -33,4 +33,8 @@ private:
     int port_;
 };
 
+// Tells the service the account's confirmed phone (10 digits), as the Control Center does once the
+// user has typed the code: reminders go only to it. True when the service took it.
+bool confirmPhone(const ServiceClient& client, const std::string& hid, const std::string& phone = "9021234567");
+
 } // namespace datelark::test

@@ -183,7 +183,8 @@ TEST(WebServiceOptions, ReadsTheCommandLine)
 {
     const auto options = parseServiceOptions({"--port", "8080", "--db", "/tmp/x.db", "--latest-version", "3.2017.0101.1",
                                               "--price", "0.75", "--initial-balance", "20", "--clock-offset-seconds",
-                                              "-3600", "--sender-interval-ms", "50"});
+                                              "-3600", "--sender-interval-ms", "50", "--codes-per-hour", "2",
+                                              "--new-accounts-per-minute", "600"});
     ASSERT_EQ(options.error, "");
     EXPECT_EQ(options.port, 8080);
     EXPECT_EQ(options.config.databasePath, "/tmp/x.db");
@@ -193,11 +194,18 @@ TEST(WebServiceOptions, ReadsTheCommandLine)
     EXPECT_EQ(options.config.clockOffsetSeconds, -3600);
     EXPECT_EQ(options.config.senderInterval, std::chrono::milliseconds(50));
     EXPECT_EQ(options.config.host, "127.0.0.1");
+    EXPECT_EQ(options.config.accountLimits.codesPerHour, 2);
+    EXPECT_EQ(options.config.accountLimits.newAccountsPerMinute, 600u);
 
     const auto defaults = parseServiceOptions({"--db", "x.db"});
     EXPECT_EQ(defaults.error, "");
     EXPECT_EQ(defaults.port, 0);
     EXPECT_EQ(defaults.config.latestVersion, "0");
+    EXPECT_EQ(defaults.config.accountLimits.codesPerHour, 5);
+    EXPECT_EQ(defaults.config.accountLimits.newAccountsPerMinute, 60u);
+    EXPECT_EQ(defaults.config.accountLimits.maxInvoiceSms, 100000);
+    EXPECT_EQ(defaults.config.accountLimits.maxBalanceSms, 1000000);
+    EXPECT_EQ(parseServiceOptions({"--db", "x", "--initial-balance", "1000000"}).error, "");
     EXPECT_TRUE(parseServiceOptions({"--help"}).help);
 
     const std::vector<std::vector<std::string>> bad = {
@@ -209,6 +217,11 @@ TEST(WebServiceOptions, ReadsTheCommandLine)
         {"--db", "x", "--port", "80a"},
         {"--db", "x", "--price", "cheap"},
         {"--db", "x", "--initial-balance", "-5"},
+        {"--db", "x", "--initial-balance", "1000001"},
+        {"--db", "x", "--codes-per-hour", "0"},
+        {"--db", "x", "--codes-per-hour", "many"},
+        {"--db", "x", "--new-accounts-per-minute", "0"},
+        {"--db", "x", "--new-accounts-per-minute", "-1"},
         {"--db", "x", "--latest-version", "3:1"},
         {"--db", "x", "--latest-version", "3 1"},
         {"--db", "x", "--sender-interval-ms", "0"},

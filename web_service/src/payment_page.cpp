@@ -33,7 +33,7 @@ std::string htmlEscape(const std::string& text)
     return out;
 }
 
-std::string renderInvoicePage(const Invoice& invoice, PaymentNotice notice)
+std::string renderInvoicePage(const Invoice& invoice, PaymentNotice notice, std::int64_t balanceCap)
 {
     const std::string number = std::to_string(invoice.number);
     std::string body = "<h1>Оплата счета № " + number + "</h1>\n";
@@ -44,19 +44,22 @@ std::string renderInvoicePage(const Invoice& invoice, PaymentNotice notice)
     case PaymentNotice::AlreadyPaid:
         body += "<p class=\"notice\">Этот счет уже оплачен, повторная оплата не проводится.</p>\n";
         break;
+    case PaymentNotice::OverBalanceCap:
+        body += "<p class=\"notice\">Оплата не проведена: баланс не может превышать " + std::to_string(balanceCap)
+            + " СМС. Счет можно оплатить, когда СМС будут израсходованы.</p>\n";
+        break;
     case PaymentNotice::None:
         break;
     }
     body += "<table>\n<tr><td>Количество СМС:</td><td id=\"sms-count\">" + std::to_string(invoice.smsCount)
         + "</td></tr>\n<tr><td>Сумма к оплате:</td><td id=\"amount\">" + formatMoneyRussian(invoice.amount)
         + " руб.</td></tr>\n";
-    if (!invoice.email.empty())
-        body += "<tr><td>E-mail:</td><td>" + htmlEscape(invoice.email) + "</td></tr>\n";
     body += "<tr><td>Состояние:</td><td id=\"state\">" + std::string(invoice.paidAt ? "оплачен" : "ожидает оплаты")
         + "</td></tr>\n</table>\n";
     if (!invoice.paidAt) {
-        body += "<form method=\"post\" action=\"" + std::string(kPaymentPath) + "?num=" + number
-            + "\">\n<input type=\"hidden\" name=\"num\" value=\"" + number
+        const std::string token = htmlEscape(invoice.token);
+        body += "<form method=\"post\" action=\"" + std::string(kPaymentPath) + "?num=" + token
+            + "\">\n<input type=\"hidden\" name=\"num\" value=\"" + token
             + "\">\n<p>Это учебная страница оплаты: деньги не списываются.</p>\n"
               "<button type=\"submit\" name=\"pay\" value=\"1\">Оплатить</button>\n</form>\n";
     }

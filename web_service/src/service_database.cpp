@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "invoice_token.h"
 #include "sqlite_statement.h"
 
 namespace datelark::web {
@@ -49,7 +50,15 @@ CREATE TABLE IF NOT EXISTS invoices(
   requested_amount REAL NOT NULL,
   email TEXT NOT NULL,
   created_at INTEGER NOT NULL,
-  paid_at INTEGER);
+  paid_at INTEGER,
+  token TEXT);
+)sql";
+
+// After the columns that older files lack have been added.
+constexpr const char* kIndexes = R"sql(
+CREATE UNIQUE INDEX IF NOT EXISTS invoices_token ON invoices(token);
+CREATE INDEX IF NOT EXISTS outbox_account ON outbox(account_id, created_at);
+CREATE INDEX IF NOT EXISTS outbox_recipient ON outbox(recipient, created_at);
 )sql";
 
 constexpr auto kQueued = static_cast<std::int64_t>(ReminderState::Queued);
@@ -77,12 +86,18 @@ struct ServiceDatabase::Statements {
                            "a.created_at, a.sms_sent, (SELECT COUNT(*) FROM reminders r "
                            "WHERE r.account_id = a.id AND r.state = 0) FROM accounts a WHERE a.hid = ?1")
         , accountIdByHid(db, "SELECT id FROM accounts WHERE hid = ?1")
+        , phoneOfAccount(db, "SELECT phone FROM accounts WHERE id = ?1")
+        , codesOfAccount(db, "SELECT COUNT(*) FROM outbox WHERE account_id = ?1 AND created_at > ?2 "
+                             "AND sign = ?3 AND reminder_id IS NULL")
+        , codesToRecipient(db, "SELECT COUNT(*) FROM outbox WHERE recipient = ?1 AND created_at > ?2 "
+                               "AND sign = ?3 AND reminder_id IS NULL")
         , insertAccount(db, "INSERT INTO accounts(hid, balance, price, confirmation_code, created_at) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)")
         , updatePhone(db, "UPDATE accounts SET phone = ?2 WHERE id = ?1")
         , updateEmail(db, "UPDATE accounts SET email = ?2 WHERE id = ?1")
         , charge(db, "UPDATE accounts SET balance = balance - ?2 WHERE id = ?1 AND balance >= ?2")
         , credit(db, "UPDATE accounts SET balance = balance + ?2 WHERE id = ?1")
+        , creditUpTo(db, "UPDATE accounts SET balance = balance + ?2 WHERE id = ?1 AND balance + ?2 <= ?3")
         , countSent(db, "UPDATE accounts SET sms_sent = sms_sent + ?2 WHERE id = ?1")
         , insertOutbox(db, "INSERT INTO outbox(account_id, recipient, sign, text, sms_count, reminder_id, "
                            "created_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
@@ -97,10 +112,10 @@ struct ServiceDatabase::Statements {
         , statuses(db, "SELECT id, state, text, send_at, state_at FROM reminders "
                        "WHERE account_id = ?1 AND state <> 2 ORDER BY id")
         , insertInvoice(db, "INSERT INTO invoices(account_id, sms_count, amount, requested_amount, email, "
-                            "created_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
-        , invoiceByNumber(db, "SELECT i.id, a.hid, i.sms_count, i.amount, i.requested_amount, i.email, "
-                              "i.paid_at, i.account_id FROM invoices i JOIN accounts a ON a.id = i.account_id "
-                              "WHERE i.id = ?1")
+                            "created_at, token) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        , invoiceByToken(db, "SELECT i.id, a.hid, i.sms_count, i.amount, i.requested_amount, i.email, "
+                             "i.paid_at, i.account_id, i.token FROM invoices i JOIN accounts a ON a.id = i.account_id "
+                             "WHERE i.token = ?1")
         , markPaid(db, "UPDATE invoices SET paid_at = ?2 WHERE id = ?1 AND paid_at IS NULL")
         , totals(db, "SELECT (SELECT COUNT(*) FROM accounts), (SELECT COUNT(*) FROM outbox), "
                      "(SELECT COUNT(*) FROM reminders), (SELECT COUNT(*) FROM invoices)")
@@ -109,11 +124,11 @@ struct ServiceDatabase::Statements {
 
     bool valid() const
     {
-        for (const SqliteStatement* s : {&accountByHid, &accountIdByHid, &insertAccount, &updatePhone,
-                                         &updateEmail, &charge, &credit, &countSent, &insertOutbox,
-                                         &insertReminder, &reminderOfAccount, &cancelReminder, &dueReminders,
-                                         &markSent, &statuses, &insertInvoice, &invoiceByNumber, &markPaid,
-                                         &totals}) {
+        for (const SqliteStatement* s :
+             {&accountByHid, &accountIdByHid, &phoneOfAccount, &codesOfAccount, &codesToRecipient, &insertAccount,
+              &updatePhone, &updateEmail, &charge, &credit, &creditUpTo, &countSent, &insertOutbox,
+              &insertReminder, &reminderOfAccount, &cancelReminder, &dueReminders, &markSent, &statuses,
+              &insertInvoice, &invoiceByToken, &markPaid, &totals}) {
             if (!s->valid())
                 return false;
         }
@@ -122,11 +137,15 @@ struct ServiceDatabase::Statements {
 
     SqliteStatement accountByHid;
     SqliteStatement accountIdByHid;
+    SqliteStatement phoneOfAccount;
+    SqliteStatement codesOfAccount;
+    SqliteStatement codesToRecipient;
     SqliteStatement insertAccount;
     SqliteStatement updatePhone;
     SqliteStatement updateEmail;
     SqliteStatement charge;
     SqliteStatement credit;
+    SqliteStatement creditUpTo;
     SqliteStatement countSent;
     SqliteStatement insertOutbox;
     SqliteStatement insertReminder;
@@ -136,13 +155,15 @@ struct ServiceDatabase::Statements {
     SqliteStatement markSent;
     SqliteStatement statuses;
     SqliteStatement insertInvoice;
-    SqliteStatement invoiceByNumber;
+    SqliteStatement invoiceByToken;
     SqliteStatement markPaid;
     SqliteStatement totals;
     std::mt19937 random{std::random_device{}()};
 };
 
-ServiceDatabase::ServiceDatabase(AccountDefaults defaults) : defaults_(defaults) {}
+ServiceDatabase::ServiceDatabase(AccountDefaults defaults, AccountLimits limits) : defaults_(defaults), limits_(limits)
+{
+}
 
 ServiceDatabase::~ServiceDatabase()
 {
@@ -166,7 +187,8 @@ bool ServiceDatabase::open(const std::string& path, std::string* error)
     // WAL keeps readers and the writer apart and makes each commit one append; losing the last
     // moments of a test service on power loss is acceptable, hence synchronous NORMAL.
     if (!execSql(db_, "PRAGMA journal_mode=WAL", &sqlError) || !execSql(db_, "PRAGMA synchronous=NORMAL", &sqlError)
-        || !execSql(db_, "PRAGMA foreign_keys=ON", &sqlError) || !execSql(db_, kSchema, &sqlError)) {
+        || !execSql(db_, "PRAGMA foreign_keys=ON", &sqlError) || !execSql(db_, kSchema, &sqlError)
+        || !migrateLocked(&sqlError) || !execSql(db_, kIndexes, &sqlError)) {
         *error = sqlError;
         sqlite3_close(db_);
         db_ = nullptr;
@@ -184,6 +206,22 @@ bool ServiceDatabase::open(const std::string& path, std::string* error)
 }
 
 bool ServiceDatabase::beginLocked() { return execSql(db_, "BEGIN IMMEDIATE"); }
+
+bool ServiceDatabase::migrateLocked(std::string* error)
+{
+    // Files made before invoices had tokens: their invoices keep none and so have no page; they
+    // were addressed by a number anybody could count up to.
+    bool hasToken = false;
+    {
+        SqliteStatement columns(db_, "SELECT COUNT(*) FROM pragma_table_info('invoices') WHERE name = 'token'");
+        if (!columns.valid() || !columns.step()) {
+            *error = sqlite3_errmsg(db_);
+            return false;
+        }
+        hasToken = columns.integer(0) > 0;
+    }
+    return hasToken || execSql(db_, "ALTER TABLE invoices ADD COLUMN token TEXT", error);
+}
 
 void ServiceDatabase::commitOrRollbackLocked(bool ok, bool* committed)
 {
@@ -244,6 +282,16 @@ std::optional<Account> ServiceDatabase::account(std::string_view hid, ServiceSec
     return readAccountLocked(hid);
 }
 
+bool ServiceDatabase::hasAccount(std::string_view hid)
+{
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        return true;
+    Using find(statements_->accountIdByHid);
+    find->bind(1, hid);
+    return find->step() || find->failed();
+}
+
 bool ServiceDatabase::updatePhone(std::string_view hid, std::string_view phone, ServiceSeconds now)
 {
     std::lock_guard lock(mutex_);
@@ -256,32 +304,66 @@ bool ServiceDatabase::updatePhone(std::string_view hid, std::string_view phone, 
     return statements_->updatePhone.run();
 }
 
+ChargeOutcome ServiceDatabase::chargeAndSendLocked(std::int64_t accountId, std::string_view recipient,
+                                                   std::string_view sign, std::string_view text,
+                                                   std::int64_t smsCount, ServiceSeconds now)
+{
+    auto& s = *statements_;
+    if (!s.charge.bind(1, accountId).bind(2, smsCount).run())
+        return ChargeOutcome::StorageError;
+    if (sqlite3_changes(db_) == 0)
+        return ChargeOutcome::NotEnoughBalance;
+    const bool ok = s.insertOutbox.bind(1, accountId).bind(2, recipient).bind(3, sign).bind(4, text)
+                        .bind(5, smsCount).bindNull(6).bind(7, now).run()
+        && s.countSent.bind(1, accountId).bind(2, smsCount).run();
+    return ok ? ChargeOutcome::Done : ChargeOutcome::StorageError;
+}
+
 ChargeOutcome ServiceDatabase::sendSms(std::string_view hid, std::string_view recipient, std::string_view sign,
                                        std::string_view text, std::int64_t smsCount, ServiceSeconds now)
 {
     std::lock_guard lock(mutex_);
     if (!db_ || !beginLocked())
         return ChargeOutcome::StorageError;
-    ChargeOutcome outcome = ChargeOutcome::StorageError;
-    bool ok = false;
-    if (const auto id = accountIdLocked(hid, now)) {
-        auto& s = *statements_;
-        if (!s.charge.bind(1, *id).bind(2, smsCount).run()) {
-            outcome = ChargeOutcome::StorageError;
-        } else if (sqlite3_changes(db_) == 0) {
-            outcome = ChargeOutcome::NotEnoughBalance;
-        } else {
-            ok = s.insertOutbox.bind(1, *id).bind(2, recipient).bind(3, sign).bind(4, text).bind(5, smsCount)
-                     .bindNull(6).bind(7, now).run()
-                && s.countSent.bind(1, *id).bind(2, smsCount).run();
-        }
-    }
+    const auto id = accountIdLocked(hid, now);
+    const ChargeOutcome outcome =
+        id ? chargeAndSendLocked(*id, recipient, sign, text, smsCount, now) : ChargeOutcome::StorageError;
     // The account made on first contact stays even when the SMS is refused.
     bool committed = false;
-    commitOrRollbackLocked(ok || outcome == ChargeOutcome::NotEnoughBalance, &committed);
-    if (!committed)
+    commitOrRollbackLocked(outcome != ChargeOutcome::StorageError, &committed);
+    return committed ? outcome : ChargeOutcome::StorageError;
+}
+
+ChargeOutcome ServiceDatabase::sendConfirmationCode(std::string_view hid, std::string_view recipient,
+                                                    std::string_view text, std::int64_t smsCount, ServiceSeconds now)
+{
+    std::lock_guard lock(mutex_);
+    if (!db_ || !beginLocked())
         return ChargeOutcome::StorageError;
-    return ok ? ChargeOutcome::Done : outcome;
+    auto& s = *statements_;
+    const auto id = accountIdLocked(hid, now);
+    ChargeOutcome outcome = id ? ChargeOutcome::Done : ChargeOutcome::StorageError;
+    const ServiceSeconds hourAgo = now - 3600;
+    const auto countOf = [&](SqliteStatement& statement, auto key) -> std::optional<std::int64_t> {
+        Using count(statement);
+        count->bind(1, key).bind(2, hourAgo).bind(3, kServiceSign);
+        if (!count->step())
+            return std::nullopt;
+        return count->integer(0);
+    };
+    if (outcome == ChargeOutcome::Done) {
+        const auto ofAccount = countOf(s.codesOfAccount, *id);
+        const auto toRecipient = countOf(s.codesToRecipient, recipient);
+        if (!ofAccount || !toRecipient)
+            outcome = ChargeOutcome::StorageError;
+        else if (*ofAccount >= limits_.codesPerHour || *toRecipient >= limits_.codesPerHour)
+            outcome = ChargeOutcome::TooManyCodes;
+        else
+            outcome = chargeAndSendLocked(*id, recipient, kServiceSign, text, smsCount, now);
+    }
+    bool committed = false;
+    commitOrRollbackLocked(outcome != ChargeOutcome::StorageError, &committed);
+    return committed ? outcome : ChargeOutcome::StorageError;
 }
 
 ScheduleOutcome ServiceDatabase::scheduleReminders(std::string_view hid, std::string_view recipient,
@@ -297,6 +379,16 @@ ScheduleOutcome ServiceDatabase::scheduleReminders(std::string_view hid, std::st
     std::int64_t cost = 0;
     const auto id = accountIdLocked(hid, now);
     ok = id.has_value();
+    if (ok) {
+        // Reminders go to the phone the account confirmed, never to a number the request names.
+        Using phone(s.phoneOfAccount);
+        phone->bind(1, *id);
+        ok = phone->step();
+        if (ok && (phone->text(0).empty() || recipient != "7" + phone->text(0))) {
+            ok = false;
+            result.outcome = ChargeOutcome::NotTheConfirmedPhone;
+        }
+    }
     // Replace first, so that a reschedule of a queued reminder costs only the difference.
     for (std::size_t i = 0; ok && i < records.size(); ++i) {
         if (!records[i].sid)
@@ -333,7 +425,7 @@ ScheduleOutcome ServiceDatabase::scheduleReminders(std::string_view hid, std::st
     commitOrRollbackLocked(ok, &committed);
     if (!committed) {
         result.sids.clear();
-        if (result.outcome != ChargeOutcome::NotEnoughBalance)
+        if (result.outcome == ChargeOutcome::Done)
             result.outcome = ChargeOutcome::StorageError;
         return result;
     }
@@ -396,7 +488,7 @@ int ServiceDatabase::sendDueReminders(ServiceSeconds now)
     for (std::size_t i = 0; ok && i < due.size(); ++i) {
         const Due& d = due[i];
         ok = s.markSent.bind(1, d.id).bind(2, now).run()
-            && s.insertOutbox.bind(1, d.accountId).bind(2, d.recipient).bind(3, std::string_view("MINDALERT"))
+            && s.insertOutbox.bind(1, d.accountId).bind(2, d.recipient).bind(3, kServiceSign)
                    .bind(4, d.text).bind(5, d.smsCount).bind(6, d.id).bind(7, now).run()
             && s.countSent.bind(1, d.accountId).bind(2, d.smsCount).run();
     }
@@ -430,43 +522,51 @@ std::optional<std::vector<ReminderStatus>> ServiceDatabase::reminderStatuses(std
     return result;
 }
 
-std::optional<std::int64_t> ServiceDatabase::createInvoice(std::string_view hid, std::int64_t smsCount,
-                                                           double requestedAmount, std::string_view email,
-                                                           ServiceSeconds now)
+NewInvoice ServiceDatabase::createInvoice(std::string_view hid, std::int64_t smsCount, double requestedAmount,
+                                          std::string_view email, ServiceSeconds now)
 {
     std::lock_guard lock(mutex_);
-    if (!db_ || !beginLocked())
-        return std::nullopt;
+    NewInvoice result;
+    const auto token = newInvoiceToken();
+    if (!db_ || !token || !beginLocked())
+        return result;
     auto& s = *statements_;
     const auto id = accountIdLocked(hid, now);
-    bool ok = id.has_value();
-    std::optional<std::int64_t> number;
+    const auto account = id ? readAccountLocked(hid) : std::nullopt;
+    bool ok = account.has_value();
+    if (ok && account->balance > limits_.maxBalanceSms - smsCount) {
+        // Refused now rather than after the user has paid.
+        ok = false;
+        result.outcome = InvoiceOutcome::OverBalanceCap;
+    }
     if (ok) {
         // The price is the service's, whatever amount the client worked out from the last price
         // it saw (0 when it never saw one).
-        double price = defaults_.price;
-        if (auto account = readAccountLocked(hid))
-            price = account->price;
-        const double amount = static_cast<double>(smsCount) * price;
+        const double amount = static_cast<double>(smsCount) * account->price;
         ok = s.insertInvoice.bind(1, *id).bind(2, smsCount).bind(3, amount).bind(4, requestedAmount)
-                 .bind(5, email).bind(6, now).run();
-        if (ok)
-            number = sqlite3_last_insert_rowid(db_);
+                 .bind(5, email).bind(6, now).bind(7, *token).run();
         if (ok && !email.empty())
             ok = s.updateEmail.bind(1, *id).bind(2, email).run();
     }
     bool committed = false;
-    commitOrRollbackLocked(ok, &committed);
-    return committed ? number : std::nullopt;
+    // A refused invoice still keeps the account made on first contact.
+    commitOrRollbackLocked(ok || result.outcome == InvoiceOutcome::OverBalanceCap, &committed);
+    if (!committed)
+        result.outcome = InvoiceOutcome::StorageError;
+    else if (ok) {
+        result.outcome = InvoiceOutcome::Created;
+        result.token = *token;
+    }
+    return result;
 }
 
-std::optional<Invoice> ServiceDatabase::invoice(std::int64_t number)
+std::optional<Invoice> ServiceDatabase::invoice(std::string_view token)
 {
     std::lock_guard lock(mutex_);
     if (!db_)
         return std::nullopt;
-    Using read(statements_->invoiceByNumber);
-    read->bind(1, number);
+    Using read(statements_->invoiceByToken);
+    read->bind(1, token);
     if (!read->step())
         return std::nullopt;
     Invoice invoice;
@@ -478,10 +578,11 @@ std::optional<Invoice> ServiceDatabase::invoice(std::int64_t number)
     invoice.email = read->text(5);
     if (!read->isNull(6))
         invoice.paidAt = read->integer(6);
+    invoice.token = read->text(8);
     return invoice;
 }
 
-PaymentOutcome ServiceDatabase::payInvoice(std::int64_t number, ServiceSeconds now)
+PaymentOutcome ServiceDatabase::payInvoice(std::string_view token, ServiceSeconds now)
 {
     std::lock_guard lock(mutex_);
     if (!db_ || !beginLocked())
@@ -489,14 +590,16 @@ PaymentOutcome ServiceDatabase::payInvoice(std::int64_t number, ServiceSeconds n
     auto& s = *statements_;
     PaymentOutcome outcome = PaymentOutcome::StorageError;
     bool ok = false;
+    std::int64_t number = 0;
     std::int64_t accountId = 0;
     std::int64_t smsCount = 0;
     bool found = false;
     {
-        Using read(s.invoiceByNumber);
-        read->bind(1, number);
+        Using read(s.invoiceByToken);
+        read->bind(1, token);
         if (read->step()) {
             found = true;
+            number = read->integer(0);
             smsCount = read->integer(2);
             accountId = read->integer(7);
         }
@@ -506,9 +609,10 @@ PaymentOutcome ServiceDatabase::payInvoice(std::int64_t number, ServiceSeconds n
     } else if (s.markPaid.bind(1, number).bind(2, now).run()) {
         if (sqlite3_changes(db_) == 0) {
             outcome = PaymentOutcome::AlreadyPaid;
-        } else {
-            ok = s.credit.bind(1, accountId).bind(2, smsCount).run();
-            outcome = PaymentOutcome::Credited;
+        } else if (s.creditUpTo.bind(1, accountId).bind(2, smsCount).bind(3, limits_.maxBalanceSms).run()) {
+            // Over the cap the invoice stays unpaid: the user can pay it once SMS have been spent.
+            ok = sqlite3_changes(db_) == 1;
+            outcome = ok ? PaymentOutcome::Credited : PaymentOutcome::OverBalanceCap;
         }
     }
     bool committed = false;

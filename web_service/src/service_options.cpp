@@ -37,9 +37,11 @@ std::string serviceUsage()
            "  --port PORT                  port to listen on; 0 (default) picks a free one\n"
            "  --latest-version V           version offered to the Control Center (default 0: none)\n"
            "  --price RUBLES               price of one SMS for new accounts (default 1.5)\n"
-           "  --initial-balance SMS        balance of new accounts (default 0)\n"
+           "  --initial-balance SMS        balance of new accounts (default 0, at most 1000000)\n"
            "  --clock-offset-seconds N     move the service clock (UTC+3) by N seconds\n"
            "  --sender-interval-ms N       how often queued reminders are checked (default 1000)\n"
+           "  --codes-per-hour N           confirmation codes per account and per phone (default 5)\n"
+           "  --new-accounts-per-minute N  accounts one client address may make (default 60)\n"
            "  --help                       show this text\n"
            "\n"
            "Once listening it prints \"listening on 127.0.0.1:PORT\". Stops on SIGTERM or SIGINT.\n"
@@ -84,8 +86,9 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments)
             options.config.accountDefaults.price = *price;
         } else if (name == "--initial-balance") {
             const auto balance = parseSmsCount(value);
-            if (!balance) {
-                options.error = "--initial-balance needs a whole number of SMS";
+            if (!balance || *balance > options.config.accountLimits.maxBalanceSms) {
+                options.error = "--initial-balance needs a whole number of SMS up to "
+                    + std::to_string(options.config.accountLimits.maxBalanceSms);
                 return options;
             }
             options.config.accountDefaults.initialBalance = *balance;
@@ -101,6 +104,18 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments)
                 return options;
             }
             options.config.senderInterval = std::chrono::milliseconds(ms);
+        } else if (name == "--codes-per-hour") {
+            if (!readNumber(value, options.config.accountLimits.codesPerHour)
+                || options.config.accountLimits.codesPerHour < 1) {
+                options.error = "--codes-per-hour needs a number of 1 or more";
+                return options;
+            }
+        } else if (name == "--new-accounts-per-minute") {
+            if (!readNumber(value, options.config.accountLimits.newAccountsPerMinute)
+                || options.config.accountLimits.newAccountsPerMinute < 1) {
+                options.error = "--new-accounts-per-minute needs a number of 1 or more";
+                return options;
+            }
         } else {
             options.error = "unknown argument " + name;
             return options;

@@ -1,8 +1,8 @@
 #include "service_scripts.h"
 
-#include <charconv>
-
 #include "form_request.h"
+#include "invoice_token.h"
+#include "sms_count/sms_count.h"
 #include "web_service/field_rules.h"
 #include "web_service/payment_page.h"
 #include "web_service/reminder_records.h"
@@ -69,7 +69,29 @@ const std::string* requiredRecipient(const FormFields& fields, httplib::Response
 
 void answerStorageError(httplib::Response& response) { answerError(response, 500, "storage failure"); }
 
-void answerNotEnoughBalance(httplib::Response& response) { answerError(response, 402, "not enough balance"); }
+// The SMS a text takes, counted here with the clients' own rule. A request that declares fewer is
+// refused, so a long text cannot go out for the price of one SMS; what is declared is charged, at
+// least this.
+std::int64_t smsCountOf(std::string_view text) { return sms::countSmsUtf8(text).count; }
+
+void answerCountTooLow(httplib::Response& response) { answerError(response, 400, "smscnt"); }
+
+// Every refusal of a charged request that is not about its fields.
+void answerCharge(ChargeOutcome outcome, httplib::Response& response)
+{
+    switch (outcome) {
+    case ChargeOutcome::Done: break;
+    case ChargeOutcome::NotEnoughBalance: return answerError(response, 402, "not enough balance");
+    case ChargeOutcome::NotTheConfirmedPhone: return answerError(response, 403, "to is not the confirmed phone");
+    case ChargeOutcome::TooManyCodes:
+        response.set_header("Retry-After", "3600");
+        return answerError(response, 429, "too many confirmation codes this hour");
+    case ChargeOutcome::StorageError: return answerStorageError(response);
+    }
+}
+
+// The one text the service sends at once under its own sign: the code that confirms a phone.
+constexpr std::string_view kConfirmationText = "Reminder: код подтверждения номера телефона - ";
 
 // Fields of the account answers are separated by ":" and read by a splitter that also ends a
 // field at any blank, and runs a field that begins with a double quote to the next one; nothing
@@ -121,16 +143,13 @@ std::string sharedAccountFields(const Account& account)
            + accountField(account.email);
 }
 
-std::optional<std::int64_t> invoiceNumber(const httplib::Request& request)
+// The page's "num" is the invoice's token, which the clients took for its number.
+std::optional<std::string> invoiceToken(const httplib::Request& request)
 {
-    const std::string text = request.get_param_value("num");
-    if (text.empty() || text.size() > 18)
+    std::string text = request.get_param_value("num");
+    if (!looksLikeInvoiceToken(text))
         return std::nullopt;
-    std::int64_t number = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || number < 1)
-        return std::nullopt;
-    return number;
+    return text;
 }
 
 void answerHtml(httplib::Response& response, int status, const std::string& html)
@@ -141,8 +160,13 @@ void answerHtml(httplib::Response& response, int status, const std::string& html
 
 } // namespace
 
-ServiceScripts::ServiceScripts(ServiceDatabase& database, ServiceClock& clock, std::string latestVersion)
-    : database_(database), clock_(clock), latestVersion_(std::move(latestVersion))
+ServiceScripts::ServiceScripts(ServiceDatabase& database, ServiceClock& clock, std::string latestVersion,
+                               AccountLimits limits)
+    : database_(database)
+    , clock_(clock)
+    , latestVersion_(std::move(latestVersion))
+    , limits_(limits)
+    , newAccounts_(limits.newAccountsPerMinute)
 {
 }
 
@@ -173,8 +197,23 @@ void ServiceScripts::route(httplib::Server& server, const std::string& path, Scr
             answerError(response, 400, error);
             return;
         }
+        const bool makes = makesAccount(*fields);
+        if (makes && !newAccounts_.allows(request.remote_addr, clock_.now())) {
+            response.set_header("Retry-After", "60");
+            return answerError(response, 429, "busy");
+        }
         (this->*script)(*fields, response);
+        // A request refused for its fields made none; the account is there when it was made.
+        if (makes && database_.hasAccount(*fields->find("hid")))
+            newAccounts_.record(request.remote_addr, clock_.now());
     });
+}
+
+bool ServiceScripts::makesAccount(const FormFields& fields)
+{
+    const std::string* hid = fields.find("hid");
+    // An unusable identity is refused by the script and makes no account.
+    return hid && isValidHid(*hid) && !database_.hasAccount(*hid);
 }
 
 void ServiceScripts::queryAccount(const FormFields& fields, httplib::Response& response)
@@ -213,8 +252,8 @@ void ServiceScripts::sendSms(const FormFields& fields, httplib::Response& respon
     const std::string* hid = requiredHid(fields, response);
     if (!hid)
         return;
-    const auto count = requiredCount(fields, response);
-    if (!count)
+    const auto declared = requiredCount(fields, response);
+    if (!declared)
         return;
     const std::string* to = requiredRecipient(fields, response);
     if (!to)
@@ -222,20 +261,34 @@ void ServiceScripts::sendSms(const FormFields& fields, httplib::Response& respon
     const std::string* text = required(fields, "txt", response);
     if (!text)
         return;
-    if (text->empty())
+    const std::int64_t count = smsCountOf(*text);
+    if (count == 0)
         return answerError(response, 400, "empty text");
+    if (*declared < count)
+        return answerCountTooLow(response);
     const std::string* sign = fields.find("sign");
-    switch (database_.sendSms(*hid, *to, sign ? *sign : std::string(), *text, *count, clock_.now())) {
-    case ChargeOutcome::Done: return answerText(response, "OK=1");
-    case ChargeOutcome::NotEnoughBalance: return answerNotEnoughBalance(response);
-    case ChargeOutcome::StorageError: return answerStorageError(response);
+    if (!sign || *sign != kServiceSign) {
+        const auto outcome = database_.sendSms(*hid, *to, sign ? *sign : std::string(), *text, *declared, clock_.now());
+        return outcome == ChargeOutcome::Done ? answerText(response, "OK=1") : answerCharge(outcome, response);
     }
+    // Under the service's own sign goes only the account's confirmation code, and only a few an
+    // hour, to any one phone as from any one account: no stranger gets a stream of texts.
+    const auto account = database_.account(*hid, clock_.now());
+    if (!account)
+        return answerStorageError(response);
+    if (*text != std::string(kConfirmationText) + account->confirmationCode)
+        return answerError(response, 400, "txt is not the account's confirmation code");
+    const auto outcome = database_.sendConfirmationCode(*hid, *to, *text, *declared, clock_.now());
+    outcome == ChargeOutcome::Done ? answerText(response, "OK=1") : answerCharge(outcome, response);
 }
 
 void ServiceScripts::addScheduledSms(const FormFields& fields, httplib::Response& response)
 {
     const std::string* hid = requiredHid(fields, response);
-    if (!hid || !requiredCount(fields, response))
+    if (!hid)
+        return;
+    const auto declared = requiredCount(fields, response);
+    if (!declared)
         return;
     const std::string* to = requiredRecipient(fields, response);
     if (!to)
@@ -249,12 +302,19 @@ void ServiceScripts::addScheduledSms(const FormFields& fields, httplib::Response
     const auto parsed = parseReminderRecords(*txt);
     if (!parsed.error.empty())
         return answerError(response, 400, parsed.error);
-    const auto outcome = database_.scheduleReminders(*hid, *to, parsed.records, clock_.now());
-    switch (outcome.outcome) {
-    case ChargeOutcome::Done: break;
-    case ChargeOutcome::NotEnoughBalance: return answerNotEnoughBalance(response);
-    case ChargeOutcome::StorageError: return answerStorageError(response);
+    // Each record declares its own count and the request their sum; neither may fall short.
+    std::int64_t total = 0;
+    for (const auto& record : parsed.records) {
+        const std::int64_t count = smsCountOf(record.text);
+        if (record.smsCount < count)
+            return answerCountTooLow(response);
+        total += count;
     }
+    if (*declared < total)
+        return answerCountTooLow(response);
+    const auto outcome = database_.scheduleReminders(*hid, *to, parsed.records, clock_.now());
+    if (outcome.outcome != ChargeOutcome::Done)
+        return answerCharge(outcome.outcome, response);
     std::string answer;
     for (const auto sid : outcome.sids) {
         if (!answer.empty())
@@ -318,13 +378,18 @@ void ServiceScripts::sendInvoice(const FormFields& fields, httplib::Response& re
     const auto count = requiredCount(fields, response);
     if (!count)
         return;
+    if (*count > limits_.maxInvoiceSms)
+        return answerError(response, 400, "smscnt over " + std::to_string(limits_.maxInvoiceSms));
     const std::string* email = fields.find("email");
     if (email && !isAcceptableEmail(*email))
         return answerError(response, 400, "email is not acceptable");
-    const auto number = database_.createInvoice(*hid, *count, *amount, email ? *email : std::string(), clock_.now());
-    if (!number)
-        return answerStorageError(response);
-    answerText(response, std::to_string(*number));
+    const auto created = database_.createInvoice(*hid, *count, *amount, email ? *email : std::string(), clock_.now());
+    switch (created.outcome) {
+    case InvoiceOutcome::Created: return answerText(response, created.token);
+    case InvoiceOutcome::OverBalanceCap:
+        return answerError(response, 400, "balance would go over " + std::to_string(limits_.maxBalanceSms));
+    case InvoiceOutcome::StorageError: return answerStorageError(response);
+    }
 }
 
 void ServiceScripts::updatePhone(const FormFields& fields, httplib::Response& response)
@@ -344,8 +409,8 @@ void ServiceScripts::updatePhone(const FormFields& fields, httplib::Response& re
 
 void ServiceScripts::showPaymentPage(const httplib::Request& request, httplib::Response& response)
 {
-    const auto number = invoiceNumber(request);
-    const auto invoice = number ? database_.invoice(*number) : std::nullopt;
+    const auto token = invoiceToken(request);
+    const auto invoice = token ? database_.invoice(*token) : std::nullopt;
     if (!invoice)
         return answerHtml(response, 404, renderUnknownInvoicePage());
     answerHtml(response, 200, renderInvoicePage(*invoice, PaymentNotice::None));
@@ -353,20 +418,24 @@ void ServiceScripts::showPaymentPage(const httplib::Request& request, httplib::R
 
 void ServiceScripts::confirmPayment(const httplib::Request& request, httplib::Response& response)
 {
-    const auto number = invoiceNumber(request);
-    if (!number)
+    const auto token = invoiceToken(request);
+    if (!token)
         return answerHtml(response, 404, renderUnknownInvoicePage());
-    const PaymentOutcome outcome = database_.payInvoice(*number, clock_.now());
+    const PaymentOutcome outcome = database_.payInvoice(*token, clock_.now());
     if (outcome == PaymentOutcome::UnknownInvoice)
         return answerHtml(response, 404, renderUnknownInvoicePage());
     if (outcome == PaymentOutcome::StorageError)
         return answerError(response, 500, "storage failure");
-    const auto invoice = database_.invoice(*number);
+    const auto invoice = database_.invoice(*token);
     if (!invoice)
         return answerError(response, 500, "storage failure");
-    answerHtml(response, 200,
-               renderInvoicePage(*invoice, outcome == PaymentOutcome::Credited ? PaymentNotice::JustPaid
-                                                                                : PaymentNotice::AlreadyPaid));
+    switch (outcome) {
+    case PaymentOutcome::Credited: return answerHtml(response, 200, renderInvoicePage(*invoice, PaymentNotice::JustPaid));
+    case PaymentOutcome::AlreadyPaid:
+        return answerHtml(response, 200, renderInvoicePage(*invoice, PaymentNotice::AlreadyPaid));
+    default:
+        return answerHtml(response, 409, renderInvoicePage(*invoice, PaymentNotice::OverBalanceCap, limits_.maxBalanceSms));
+    }
 }
 
 } // namespace datelark::web

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "new_account_gate.h"
+#include "web_service/account_limits.h"
 #include "web_service/service_database.h"
 #include "web_service/service_time.h"
 
@@ -14,7 +16,7 @@ class FormFields;
 // The scripts the clients call and the payment page, bound to one database and clock.
 class ServiceScripts final {
 public:
-    ServiceScripts(ServiceDatabase& database, ServiceClock& clock, std::string latestVersion);
+    ServiceScripts(ServiceDatabase& database, ServiceClock& clock, std::string latestVersion, AccountLimits limits);
     ServiceScripts(const ServiceScripts&) = delete;
     ServiceScripts& operator=(const ServiceScripts&) = delete;
 
@@ -24,6 +26,8 @@ private:
     using Script = void (ServiceScripts::*)(const FormFields&, httplib::Response&);
 
     void route(httplib::Server& server, const std::string& path, Script script);
+    // Whether the request names an identity that has no account yet, which the script would make.
+    bool makesAccount(const FormFields& fields);
 
     void queryAccount(const FormFields& fields, httplib::Response& response);
     void queryAccountCs1(const FormFields& fields, httplib::Response& response);
@@ -41,6 +45,8 @@ private:
     ServiceDatabase& database_;
     ServiceClock& clock_;
     std::string latestVersion_;
+    AccountLimits limits_;
+    NewAccountGate newAccounts_;
 };
 
 } // namespace datelark::web

@@ -13,13 +13,34 @@
 #include "service_scripts.h"
 
 namespace datelark::web {
+namespace {
+
+// "1 MB", "8 KB": the limit a refused body ran into, as people read it.
+std::string sizeText(std::size_t bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// httplib holds URL-encoded bodies to a smaller limit of its own than the one set for the rest.
+std::string bodyLimitText(const httplib::Request& request)
+{
+    const bool urlEncoded =
+        request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    return sizeText(urlEncoded ? std::size_t(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) : kMaxRequestBodyBytes);
+}
+
+} // namespace
 
 struct WebService::Impl {
     explicit Impl(WebServiceConfig c)
         : config(std::move(c))
-        , database(config.accountDefaults)
+        , database(config.accountDefaults, config.accountLimits)
         , clock(config.clockOffsetSeconds)
-        , scripts(database, clock, config.latestVersion)
+        , scripts(database, clock, config.latestVersion, config.accountLimits)
         , server(config.limits)
     {
     }
@@ -75,13 +96,13 @@ StartResult WebService::start(int port)
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    d.server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    d.server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         // Pages and refusals made by the scripts keep their own bodies.
         if (!response.body.empty())
             return;
         switch (response.status) {
         case 404: answerError(response, 404, "not found"); break;
-        case 413: answerError(response, 413, "request body over 1 MB"); break;
+        case 413: answerError(response, 413, "request body over " + bodyLimitText(request)); break;
         default: answerError(response, response.status, "bad request"); break;
         }
     });

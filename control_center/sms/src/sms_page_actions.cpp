@@ -100,7 +100,7 @@ void TSmsPage::Timer8Tick()
 void TSmsPage::AccountAnswered(bool ok)
 {
     if (ok) {
-        const int balance = accountState().balance;
+        const qint64 balance = accountState().balance;
         BalancePanel->setText(balanceText(balance));
         BalancePanel->setTextColor(balanceColor(balance));
     } else {

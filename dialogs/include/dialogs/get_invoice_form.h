@@ -50,8 +50,10 @@ public:
     // The Control Center's variant: its product name and version in the footer, its caption.
     void configureForControlCenter(const QString& productName, const QString& version);
 
-    // The invoice result the poll watches: 0 waiting, the invoice number, or -1.
+    // The invoice result the poll watches: 0 waiting, 1 ordered, or -1; and the number of the
+    // invoice last ordered (its digits: the service may give a long unguessable one).
     int invoiceResult() const { return m_invoice.code(); }
+    QString invoiceNumber() const { return m_invoiceNumber; }
     bool waitCursorShown() const { return m_waitCursor; }
 
 public slots:
@@ -68,7 +70,8 @@ protected:
 private:
     void restoreCursor();
 
-    datelark::BackgroundRequest<int> m_invoice{0, -1};
+    datelark::BackgroundRequest<QString> m_invoice{0, -1};
+    QString m_invoiceNumber;
     std::unique_ptr<datelark::PollTimer> m_poll;
     bool m_waitCursor = false;  // the timer's tag: the hourglass is up
 };

@@ -13,7 +13,7 @@ struct AccountAnswer {
     int code = 0;  // 1 done; -1 no answer; -2 unreadable; -3 wrong tag
     std::optional<QString> confirmedPhone;
     std::optional<QString> confirmationCode;
-    std::optional<int> balance;
+    std::optional<qint64> balance;
     std::optional<double> price;
     std::optional<QString> email;
     bool queryStatuses = false;  // the reminder programs' refresh goes on with the statuses

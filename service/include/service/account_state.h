@@ -9,7 +9,7 @@ namespace datelark {
 struct AccountState {
     QString confirmedPhone;    // 10 digits beginning with 9, or empty
     QString confirmationCode;  // Control Center only
-    int balance = 0;           // SMS left
+    qint64 balance = 0;        // SMS left
     double price = 0;          // rubles per SMS
     QString email;
     QString latestVersion;     // Control Center only; "0" when no newer version exists

@@ -32,8 +32,13 @@ QString sendRequest(const ServiceRequest& request);
 // A money amount as the service reads it: shortest form, no grouping, "." as decimal point.
 QString formatMoney(double amount);
 
-// A whole decimal number of an answer field (optional sign, digits); none when unreadable.
-std::optional<int> readAnswerInteger(const QString& field);
+// More SMS than any account could hold: a count or balance beyond it is a fault of the answer, not
+// a figure to show.
+inline constexpr qint64 kMaxReadableCount = 999'999'999'999;
+
+// A count of SMS in an answer field (a balance, say): a whole decimal number read in 64 bits (an
+// optional sign, digits); none when it is unreadable, negative or absurdly large.
+std::optional<qint64> readAnswerCount(const QString& field);
 
 // A price field: "." or "," as decimal point; 0 when unreadable.
 double readAnswerPrice(const QString& field);

@@ -66,10 +66,10 @@ void applyBatchAnswer(ScheduleMode mode, const ScheduleBatch& batch, const QStri
 // ends the walk: it stays out, yet its count stays in the total, which the question shows.
 struct BalanceWalk {
     ScheduleBatch batch;
-    int total = 0;
+    qint64 total = 0;
     bool notEnough = false;
 };
-BalanceWalk walkBalance(const std::vector<TReminderEventPtr>& candidates, int balance);
+BalanceWalk walkBalance(const std::vector<TReminderEventPtr>& candidates, qint64 balance);
 
 // The group dialog's candidates: the group's events of the list that are not queued, in order.
 std::vector<TReminderEventPtr> groupCandidates(const TEvents& events, const QString& groupId);
@@ -77,7 +77,7 @@ std::vector<TReminderEventPtr> groupCandidates(const TEvents& events, const QStr
 std::vector<TReminderEventPtr> smsPageCandidates(ScheduleMode mode, const std::vector<TReminderEventPtr>& checked);
 
 // The event dialog's batch of the edited event; empty when a schedule would exceed the balance.
-ScheduleBatch eventDialogBatch(ScheduleMode mode, const TReminderEventPtr& event, int balance);
+ScheduleBatch eventDialogBatch(ScheduleMode mode, const TReminderEventPtr& event, qint64 balance);
 
 // The SMS page's question before sending, in message markup.
 QString smsPageQuestion(ScheduleMode mode, const BalanceWalk& walk);

@@ -28,9 +28,9 @@ BackgroundRequest<VersionAnswer>::Work versionWork(const QString& clientVersion,
 // -1: BackgroundRequest<int>(-1, -2).
 BackgroundRequest<int>::Work sendSmsWork(const SmsMessage& message);
 
-// Invoice worker: the invoice number (1 or more) or -1 as the code, waiting at 0:
-// BackgroundRequest<int>(0, -1).
-BackgroundRequest<int>::Work invoiceWork(double amount, int smsCount, const QString& email);
+// Invoice worker: 1 with the invoice number as result, or -1, as the code, waiting at 0:
+// BackgroundRequest<QString>(0, -1).
+BackgroundRequest<QString>::Work invoiceWork(double amount, int smsCount, const QString& email);
 
 // Phone worker: fire and forget, no code.
 void startUpdatePhone(const QString& confirmedPhone);

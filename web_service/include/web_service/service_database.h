@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "web_service/account_limits.h"
 #include "web_service/reminder_records.h"
 #include "web_service/service_time.h"
 
@@ -48,6 +49,7 @@ struct ReminderStatus {
 
 struct Invoice {
     std::int64_t number = 0;
+    std::string token;          // what the payment page is addressed by
     std::string hid;
     std::int64_t smsCount = 0;
     double amount = 0;          // what the service charges: count times the account's price
@@ -56,14 +58,31 @@ struct Invoice {
     std::optional<ServiceSeconds> paidAt;
 };
 
-enum class ChargeOutcome { Done, NotEnoughBalance, StorageError };
+// The service's own sender name: reminders and confirmation codes go out under it. An SMS sent
+// at once under it is a confirmation code.
+inline constexpr std::string_view kServiceSign = "MINDALERT";
+
+enum class ChargeOutcome {
+    Done,
+    NotEnoughBalance,
+    StorageError,
+    NotTheConfirmedPhone, // a reminder to any other number than the account's confirmed phone
+    TooManyCodes,         // the account or the phone had its confirmation codes for this hour
+};
 
 struct ScheduleOutcome {
     ChargeOutcome outcome = ChargeOutcome::StorageError;
     std::vector<std::int64_t> sids; // in record order
 };
 
-enum class PaymentOutcome { Credited, AlreadyPaid, UnknownInvoice, StorageError };
+enum class PaymentOutcome { Credited, AlreadyPaid, UnknownInvoice, OverBalanceCap, StorageError };
+
+enum class InvoiceOutcome { Created, OverBalanceCap, StorageError };
+
+struct NewInvoice {
+    InvoiceOutcome outcome = InvoiceOutcome::StorageError;
+    std::string token; // decimal digits, at least 128 random bits; empty unless created
+};
 
 // Row counts, for checking that a refused request left nothing behind.
 struct StorageTotals {
@@ -75,7 +94,7 @@ struct StorageTotals {
 
 class ServiceDatabase final {
 public:
-    explicit ServiceDatabase(AccountDefaults defaults);
+    explicit ServiceDatabase(AccountDefaults defaults, AccountLimits limits = {});
     ~ServiceDatabase();
     ServiceDatabase(const ServiceDatabase&) = delete;
     ServiceDatabase& operator=(const ServiceDatabase&) = delete;
@@ -86,15 +105,24 @@ public:
     // The account of hid, made on first contact with a fresh confirmation code.
     std::optional<Account> account(std::string_view hid, ServiceSeconds now);
 
+    // Whether hid has an account already (a storage failure counts as yes: nothing new is made).
+    bool hasAccount(std::string_view hid);
+
     bool updatePhone(std::string_view hid, std::string_view phone, ServiceSeconds now);
 
     // An SMS sent at once: charged from the balance and put into the outbox.
     ChargeOutcome sendSms(std::string_view hid, std::string_view recipient, std::string_view sign,
                           std::string_view text, std::int64_t smsCount, ServiceSeconds now);
 
+    // A confirmation code sent under the service's own sign, as sendSms, unless the account or
+    // the recipient already had the limit of codes in the last hour.
+    ChargeOutcome sendConfirmationCode(std::string_view hid, std::string_view recipient, std::string_view text,
+                                       std::int64_t smsCount, ServiceSeconds now);
+
     // Reminders are charged when scheduled and refunded when cancelled before they are sent, so
     // the balance the clients see already accounts for everything in the queue. A record naming a
-    // reminder of this account replaces it (refunding it when still queued). All or nothing.
+    // reminder of this account replaces it (refunding it when still queued). All or nothing. The
+    // recipient must be "7" and the account's confirmed phone.
     ScheduleOutcome scheduleReminders(std::string_view hid, std::string_view recipient,
                                       const std::vector<ReminderRecord>& records, ServiceSeconds now);
 
@@ -108,14 +136,14 @@ public:
     // The account's queued and sent reminders, oldest SID first.
     std::optional<std::vector<ReminderStatus>> reminderStatuses(std::string_view hid, ServiceSeconds now);
 
-    // A new invoice (number 1 or more). A non-empty e-mail also becomes the account's e-mail.
-    std::optional<std::int64_t> createInvoice(std::string_view hid, std::int64_t smsCount,
-                                              double requestedAmount, std::string_view email,
-                                              ServiceSeconds now);
-    std::optional<Invoice> invoice(std::int64_t number);
+    // A new invoice with an unguessable token, unless its SMS would take the balance above the
+    // cap. A non-empty e-mail also becomes the account's e-mail.
+    NewInvoice createInvoice(std::string_view hid, std::int64_t smsCount, double requestedAmount,
+                             std::string_view email, ServiceSeconds now);
+    std::optional<Invoice> invoice(std::string_view token);
 
-    // Credits the invoice's SMS to its account, once.
-    PaymentOutcome payInvoice(std::int64_t number, ServiceSeconds now);
+    // Credits the invoice's SMS to its account, once, and never above the balance cap.
+    PaymentOutcome payInvoice(std::string_view token, ServiceSeconds now);
 
     StorageTotals totals();
 
@@ -125,9 +153,13 @@ private:
     std::optional<std::int64_t> accountIdLocked(std::string_view hid, ServiceSeconds now);
     std::optional<Account> readAccountLocked(std::string_view hid);
     bool beginLocked();
+    bool migrateLocked(std::string* error);
+    ChargeOutcome chargeAndSendLocked(std::int64_t accountId, std::string_view recipient, std::string_view sign,
+                                      std::string_view text, std::int64_t smsCount, ServiceSeconds now);
     void commitOrRollbackLocked(bool ok, bool* committed);
 
     AccountDefaults defaults_;
+    AccountLimits limits_;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;

@@ -29,6 +29,7 @@ struct WebServiceConfig {
     std::string host = "127.0.0.1";
     std::string latestVersion = "0";
     AccountDefaults accountDefaults;
+    AccountLimits accountLimits;
     std::int64_t clockOffsetSeconds = 0;
     std::chrono::milliseconds senderInterval{1000};
     ConnectionLimits limits;
@@ -42,6 +43,8 @@ struct StartResult {
     int port = 0; // the bound port on success
 };
 
+// A multipart body may hold up to this; httplib reads URL-encoded bodies only up to its own
+// smaller limit (CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH, 8 KB).
 inline constexpr std::size_t kMaxRequestBodyBytes = 1024 * 1024;
 
 class WebService final {
