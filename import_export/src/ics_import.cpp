@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QRegularExpression>
 
 namespace datelark {
 namespace {
@@ -164,13 +165,8 @@ QString descriptionOf(QStringView summary)
     text.remove(u'"');
     text.remove(u'\r');
     text.remove(u'\n');
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
+    static const QRegularExpression blankEnds(QStringLiteral("^[\\x00-\\x20]+|[\\x00-\\x20]+$"));
+    return text.remove(blankEnds);
 }
 
 // What one VEVENT says of itself, gathered line by line.

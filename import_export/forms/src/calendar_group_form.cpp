@@ -1,8 +1,8 @@
 #include "import_export_forms/calendar_group_form.h"
 
+#include "import_export_forms/import_dialog_frame.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
-#include "look/fonts.h"
 #include "look/group_box.h"
 #include "look/pictures.h"
 #include "look/strips.h"
@@ -20,23 +20,10 @@ CalendarGroupForm::CalendarGroupForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("CalendarGroupForm"));
-    setWindowTitle(QStringLiteral("Импорт календаря"));
-    setFont(faceFont(Face::Tahoma, 8));
-    setFixedSize(400, 150);
-    setAutoFillBackground(true);
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, toQColor(kCream));
-    setPalette(cream);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    LeftStrip = new SideStrip(QStringLiteral("Datelark"), false, this);
-    root->addWidget(LeftStrip);
-    auto* body = new QWidget(this);
-    root->addWidget(body, 1);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 6, 8, 0);
+    const ImportDialogFrame frame = buildImportDialogFrame(this, QStringLiteral("Импорт календаря"), QSize(400, 150));
+    LeftStrip = frame.strip;
+    QWidget* body = frame.body;
+    QVBoxLayout* column = frame.column;
 
     GroupFrame = new GroupBox(QStringLiteral(" Группа для импортируемых событий: "), body);
     GroupFrame->setObjectName(QStringLiteral("GroupFrame"));

@@ -39,6 +39,15 @@ QString unreadableReport(const FileOutcome& outcome)
     return QStringLiteral("255=Файл не прочитан: ") + outcome.error;
 }
 
+// A report followed by the line of the entries left out, when the format counts them and left
+// any out.
+QString withSkipped(const QString& report, const QString& skippedReport, const FileOutcome& outcome)
+{
+    if (skippedReport.isEmpty() || outcome.skipped <= 0)
+        return report;
+    return report + u'\n' + skippedReport + QString::number(outcome.skipped);
+}
+
 // What a text import appends from the file; nothing when the user cancelled a further question.
 using TextImport = std::function<std::optional<FileOutcome>(const QString& file)>;
 
@@ -56,10 +65,7 @@ void textImport(ImportExportHost& host, const QString& titleTail, const QString&
     if (!outcome->ok) {
         MMessageBox(2, 0, unreadableReport(*outcome));
     } else {
-        QString text = report + QString::number(outcome->count);
-        if (!skippedReport.isEmpty() && outcome->skipped > 0)
-            text += u'\n' + skippedReport + QString::number(outcome->skipped);
-        MMessageBox(0, 0, text);
+        MMessageBox(0, 0, withSkipped(report + QString::number(outcome->count), skippedReport, *outcome));
     }
     host.refreshLists();
 }
@@ -87,10 +93,8 @@ void textExport(ImportExportHost& host, const QString& filter, QString (*fileNam
         MMessageBox(2, 0, QStringLiteral("255=Файл не сохранён: ") + outcome.error);
         return;
     }
-    QString text = QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count);
-    if (!skippedReport.isEmpty() && outcome.skipped > 0)
-        text += u'\n' + skippedReport + QString::number(outcome.skipped);
-    MMessageBox(0, 0, text);
+    MMessageBox(0, 0, withSkipped(QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count), skippedReport,
+                                  outcome));
 }
 
 }  // namespace
