@@ -22,8 +22,8 @@ const QString kUsage = QStringLiteral(
     "  hid        the client identity of this machine\n"
     "  account    this machine's SMS account in the service\n"
     "  register   record the installation folder for the desktop gadget\n"
-    "  import     append the events of an Excel workbook, a vCard or a Mindlet file\n"
-    "  export     write the events into an Excel workbook or a vCard file\n"
+    "  import     append the events of an Excel workbook, a vCard, an iCalendar or a Mindlet file\n"
+    "  export     write the events into an Excel workbook, a vCard or an iCalendar file\n"
     "Run 'datelark COMMAND --help' for the options of a command.\n"
     "DLK_TODAY=YYYY-MM-DD previews another day.\n");
 

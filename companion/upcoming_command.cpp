@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "model/actual_events_scan.h"
+#include "model/event_age.h"
 #include "model/events.h"
 #include "platform/clock.h"
 #include "platform/install_dir.h"
@@ -12,12 +13,14 @@ namespace datelark::companion {
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "usage: datelark upcoming [--dir INSTALLDIR | --file EVENTSFILE] [--date YYYY-MM-DD] [--tsv]\n"
+    "usage: datelark upcoming [--dir INSTALLDIR | --file EVENTSFILE] [--date YYYY-MM-DD] [--tsv] [--ages]\n"
     "  Lists the events inside their warning period, nearest first, as the reminder window shows them.\n"
     "  --dir   installation directory (default: the one this program lies in)\n"
     "  --file  an events file instead of the installation's Data/events.txt\n"
     "  --date  the day to look from (default: today, or DLK_TODAY when set)\n"
-    "  --tsv   one line per event: days left, date, group id, group name, description, tab-separated\n");
+    "  --tsv   one line per event: days left, date, group id, group name, description, tab-separated\n"
+    "  --ages  a column with the number each event reaches on its day (years since its date's year);\n"
+    "          the --tsv lines stay as they are\n");
 
 QString tsvLine(const TReminderEvent& e)
 {
@@ -26,11 +29,17 @@ QString tsvLine(const TReminderEvent& e)
            + e.EventDescription + u'\n';
 }
 
-QString tableLine(const TReminderEvent& e)
+QString tableLine(const TReminderEvent& e, bool ages)
 {
-    return QStringLiteral("%1  %2  %3  %4\n")
+    QString age;
+    if (ages) {
+        const std::optional<int> years = ageOn(e, occurrenceDay(e, Clock::today()));
+        age = QStringLiteral("%1  ").arg(years ? QString::number(*years) : QString(), 3);
+    }
+    return QStringLiteral("%1  %2  %3%4  %5\n")
         .arg(e.DayBefore, 4)
         .arg(e.EventDate.left(5), -5)
+        .arg(age)
         .arg(e.GetGroupName(), -20)
         .arg(e.EventDescription);
 }
@@ -50,6 +59,7 @@ int runUpcoming(Arguments arguments)
     const QString file = arguments.takeValue(QStringLiteral("--file"), hasFile);
     const QString dateText = arguments.takeValue(QStringLiteral("--date"), hasDate);
     const bool tsv = arguments.takeFlag(QStringLiteral("--tsv"));
+    const bool ages = arguments.takeFlag(QStringLiteral("--ages"));
     if (!arguments.error().isEmpty())
         return usageError(arguments.error(), kUsage);
     if (!arguments.rest().isEmpty())
@@ -83,7 +93,7 @@ int runUpcoming(Arguments arguments)
 
     QString out;
     for (const auto& event : ActualEvents.EventsList)
-        out += tsv ? tsvLine(*event) : tableLine(*event);
+        out += tsv ? tsvLine(*event) : tableLine(*event, ages);
     if (!tsv && ActualEvents.EventsList.empty())
         out = QStringLiteral("No upcoming events.\n");
     print(stdout, out);

@@ -105,3 +105,15 @@ void TForm1::vCardExport()
     ExchangeHost host(*this);
     datelark::vCardExportCommand(host);
 }
+
+void TForm1::IcsImport()
+{
+    ExchangeHost host(*this);
+    datelark::IcsImportCommand(host);
+}
+
+void TForm1::IcsExport()
+{
+    ExchangeHost host(*this);
+    datelark::IcsExportCommand(host);
+}

@@ -472,10 +472,12 @@ void TForm1::buildMenu()
     MSExcelxls1 = menuAction(ImportMenu, QStringLiteral("MSExcelxls1"), QStringLiteral("MS Excel (.xls)"));
     heBatvCard211 = menuAction(ImportMenu, QStringLiteral("heBatvCard211"), QStringLiteral("The Bat (vCard 2.1)"));
     Mindlet1 = menuAction(ImportMenu, QStringLiteral("Mindlet1"), QStringLiteral("Mindlet"));
+    Calendar1 = menuAction(ImportMenu, QStringLiteral("Calendar1"), QStringLiteral("Календарь (iCalendar .ics)"));
     ExportMenu = EventsMenu->addMenu(QStringLiteral("Экспортировать"));
     ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
     MSExcelxls2 = menuAction(ExportMenu, QStringLiteral("MSExcelxls2"), QStringLiteral("MS Excel (.xls)"));
     heBatvCard212 = menuAction(ExportMenu, QStringLiteral("heBatvCard212"), QStringLiteral("The Bat (vCard 2.1)"));
+    Calendar2 = menuAction(ExportMenu, QStringLiteral("Calendar2"), QStringLiteral("Календарь (iCalendar .ics)"));
     GroupsMenu = bar->addMenu(QStringLiteral("Группы событий"));
     GroupsMenu->setObjectName(QStringLiteral("GroupsMenu"));
     AddGroupMenuItem = menuAction(GroupsMenu, QStringLiteral("AddGroupMenuItem"), QStringLiteral("Добавить"));
@@ -488,6 +490,8 @@ void TForm1::buildMenu()
     connect(Mindlet1, &QAction::triggered, this, &TForm1::MNLImport);
     connect(MSExcelxls2, &QAction::triggered, this, &TForm1::ExcelExport);
     connect(heBatvCard212, &QAction::triggered, this, &TForm1::vCardExport);
+    connect(Calendar1, &QAction::triggered, this, &TForm1::IcsImport);
+    connect(Calendar2, &QAction::triggered, this, &TForm1::IcsExport);
 }
 
 void TForm1::buildTray()

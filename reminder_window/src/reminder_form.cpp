@@ -12,6 +12,8 @@
 #include "look/pictures.h"
 #include "look/strips.h"
 #include "model/events.h"
+#include "model/missed_events.h"
+#include "platform/clock.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
@@ -182,9 +184,18 @@ void Tf_01::buildWindow()
 
     Events.SortEvents(0);
     isEvent();
+    const std::size_t actualCount = ActualEvents.EventsList.size();
+    // The reminders of the days nothing was shown come first. The launcher of the Send SMS
+    // dialog shows no reminders at all.
+    m_missedCount = 0;
+    if (!isSendSmsLauncher()) {
+        const QDate today = Clock::today();
+        m_shownDays.shownOn(today);
+        m_missedCount = prependMissedEvents(m_shownDays.missedAfter(), today);
+    }
 
     setWindowTitle(m_texts.LoadSingleString(QStringLiteral("appName_00"), m_localizationPath) + QStringLiteral(" :: ")
-                   + QString::number(ActualEvents.EventsList.size()));
+                   + QString::number(actualCount));
     setCountdownCaption();
     clearRows();
     addRows();
@@ -205,7 +216,7 @@ void Tf_01::clearRows()
 
 void Tf_01::addRows()
 {
-    m_rowList->setEvents(ActualEvents.EventsList);
+    m_rowList->setEvents(ActualEvents.EventsList, m_missedCount);
 }
 
 void Tf_01::connectRow(EventRow* row)

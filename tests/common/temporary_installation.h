@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/install_dir.h"
+#include "platform/registry.h"
 #include "test_paths.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@
 namespace datelark::test {
 
 // An installation directory of a test's own: empty Config and Data folders, the staged transport
-// library linked in, and InstallDir pointing at it until it goes.
+// library linked in, and InstallDir pointing at it until it goes. The per-user registry file is
+// one of its own as well, so that what the programs remember there (the last day reminders were
+// shown) starts empty and never reaches the user's.
 class TemporaryInstallation final {
 public:
     TemporaryInstallation()
@@ -19,8 +22,13 @@ public:
         m_ready = m_dir.isValid() && root.mkpath(QStringLiteral("Data")) && root.mkpath(QStringLiteral("Config"))
                   && QFile::link(QStringLiteral(DATELARK_STAGE_DIR "/Dll"), root.filePath(QStringLiteral("Dll")));
         InstallDir::set(m_dir.path());
+        Registry::setFolderForTesting(m_dir.path() + QStringLiteral("/registry/Lumaris"));
     }
-    ~TemporaryInstallation() { InstallDir::reset(); }
+    ~TemporaryInstallation()
+    {
+        InstallDir::reset();
+        Registry::setFolderForTesting({});
+    }
     TemporaryInstallation(const TemporaryInstallation&) = delete;
     TemporaryInstallation& operator=(const TemporaryInstallation&) = delete;
 

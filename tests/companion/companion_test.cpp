@@ -236,3 +236,20 @@ TEST_F(CompanionTest, RegisterRecordsTheInstallationFolderInTheUsersRegistryFile
     EXPECT_TRUE(text.contains(QStringLiteral("[Software\\Lumaris\\DLK]\n@=\"") + dir.path() + u'"')) << text.toStdString();
     EXPECT_EQ(missing.exitCode, 2);
 }
+
+TEST_F(CompanionTest, AgesAddTheNumberEachEventReachesToTheTableButNotToTsv)
+{
+    const QStringList base = {QStringLiteral("upcoming"), QStringLiteral("--file"), eventsFile, QStringLiteral("--date"),
+                              QStringLiteral("2026-12-12")};
+    const CompanionRun table = companion(base + QStringList{QStringLiteral("--ages")});
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const QStringList lines = table.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("   0  12.12   36  Дни рождения          Годовщина свадьбы"));
+    EXPECT_EQ(lines[2], QStringLiteral("   2  14.12   46  Дни рождения          День рождения Ивана"));
+    // Reached on its day next year, not this one.
+    EXPECT_EQ(lines[4], QStringLiteral("  24  05.01   42  Дни рождения          Новый год у Пети"));
+
+    const CompanionRun tsv = companion(base + QStringList{QStringLiteral("--tsv"), QStringLiteral("--ages")});
+    EXPECT_EQ(tsv.out, companion(base + QStringList{QStringLiteral("--tsv")}).out);
+}

@@ -2,11 +2,13 @@
 
 #include "look/picture_label.h"
 #include "model/events.h"
+#include "platform/clock.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_scroll_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -188,6 +190,7 @@ TEST(ReminderRows, DescriptionWrapsAndElidesItsLastLine)
 
 TEST(ReminderRows, CutDescriptionGivesTheWholeTextAsHint)
 {
+    Clock::setToday(QDate(2026, 3, 10));
     const QString longText = QStringLiteral("Поздравить с днём рождения и купить подарок заранее ").repeated(6).trimmed();
     for (const RowStyle* style : {&RowStyle::reminderWindow(), &RowStyle::trayNotifier()}) {
         EventRow row(0, eventWith(longText), *style, nullptr);
@@ -196,10 +199,12 @@ TEST(ReminderRows, CutDescriptionGivesTheWholeTextAsHint)
         DescriptionLabel* description = row.description();
         EXPECT_EQ(description->text(), longText);
         EXPECT_TRUE(description->isCut());
-        EXPECT_EQ(description->toolTip(), longText);
+        // The age the event reaches follows the description, also in the hint.
+        EXPECT_EQ(description->toolTip(), longText + QStringLiteral(" — 46 лет"));
         const QStringList lines = description->visibleLines();
         ASSERT_GE(lines.size(), 2);
-        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026) + QStringLiteral(" — 46 лет"))) << lines.last().toStdString();
+        EXPECT_LE(QFontMetrics(description->font()).horizontalAdvance(lines.last()), description->contentsRect().width());
         EXPECT_LE(lines.size() * QFontMetrics(description->font()).lineSpacing(), description->contentsRect().height());
 
         EventRow shortRow(1, eventWith(QStringLiteral("Завтра")), *style, nullptr);
@@ -207,8 +212,44 @@ TEST(ReminderRows, CutDescriptionGivesTheWholeTextAsHint)
         shortRow.show();
         EXPECT_FALSE(shortRow.description()->isCut());
         EXPECT_TRUE(shortRow.description()->toolTip().isEmpty());
-        EXPECT_EQ(shortRow.description()->visibleLines(), QStringList{QStringLiteral("Завтра")});
+        EXPECT_EQ(shortRow.description()->visibleLines(), QStringList{QStringLiteral("Завтра — 46 лет")});
     }
+    Clock::reset();
+}
+
+TEST(ReminderRows, AgeFollowsTheDescriptionInTheRowsLighterColour)
+{
+    Clock::setToday(QDate(2026, 3, 10));
+    Groups.Init();
+    Groups.GroupsList.push_back(std::make_shared<TReminderGroup>(TReminderGroup{QStringLiteral("1"), QStringLiteral("Друзья"),
+                                                                                0x000000FF, 3, 0}));
+    for (const RowStyle* style : {&RowStyle::reminderWindow(), &RowStyle::trayNotifier(), &RowStyle::gadget()}) {
+        TReminderEvent aged = eventWith(QStringLiteral("Иван"));
+        aged.EventGroup = QStringLiteral("1");
+        EventRow row(0, aged, *style, nullptr);
+        row.resize(300, row.height());
+        row.show();
+        DescriptionLabel* description = row.description();
+        EXPECT_EQ(description->text(), QStringLiteral("Иван"));
+        EXPECT_EQ(description->caption(), QStringLiteral("— 46 лет"));
+        EXPECT_EQ(description->visibleLines(), QStringList{QStringLiteral("Иван — 46 лет")});
+        const QColor text = description->palette().color(QPalette::WindowText);
+        EXPECT_EQ(text, QColor(0xFF, 0, 0));
+        const QColor lighter = description->captionColour();
+        EXPECT_GT(lighter.lightness(), text.lightness());
+        EXPECT_EQ(lighter.red(), 0xFF);
+        EXPECT_EQ(row.toolTip(), QStringLiteral("Иван — 46 лет"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(description)->text(QAccessible::Name), QStringLiteral("Иван — 46 лет"));
+
+        TReminderEvent withoutYear = eventWith(QStringLiteral("Пётр"));
+        withoutYear.EventDate = QStringLiteral("12.03");
+        EventRow plain(1, withoutYear, *style, nullptr);
+        EXPECT_TRUE(plain.description()->caption().isEmpty());
+        EXPECT_TRUE(plain.toolTip().isEmpty());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(plain.description())->text(QAccessible::Name), QStringLiteral("Пётр"));
+    }
+    Groups.Init();
+    Clock::reset();
 }
 
 TEST(ReminderRows, WheelOverTheScrollBoxReportsNotchesAndScrollsNothingItself)

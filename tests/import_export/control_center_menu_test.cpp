@@ -3,6 +3,7 @@
 
 #include "control_center/progress_panel.h"
 #include "control_center_fixture.h"
+#include "import_export_forms/calendar_group_form.h"
 #include "import_export_forms/excel_import_form.h"
 #include "import_export_forms/file_dialogs.h"
 
@@ -140,4 +141,60 @@ TEST_F(MenuTest, ExcelImportFromTheMenuFillsTheCurrentTab)
     EXPECT_TRUE(panelOverDialog);
     EXPECT_EQ(eventDescriptions().count(QStringLiteral("Иван")), 2);
     EXPECT_EQ(shownEvents().count(QStringLiteral("Пётр. сосед")), 1);
+}
+
+TEST_F(MenuTest, CalendarExportAndImportFromTheMenu)
+{
+    QStringList withUndated = kEvents;
+    withUndated.append(QStringLiteral("5 марта|100|0|Без даты|||"));
+    writeEvents(withUndated);
+    TForm1& f = open();
+    EXPECT_EQ(f.Calendar2->text(), QStringLiteral("Календарь (iCalendar .ics)"));
+    const QString file = dir.filePath(QStringLiteral("calendar"));
+    FileDialogSeam::answerAlways(file);
+    answerInOrder({0});
+    f.Calendar2->trigger();
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::calls().first().Txt,
+              QStringLiteral("0=Cохранено событий: 3\n255=Пропущено событий без даты: 1"));
+    EXPECT_EQ(FileDialogSeam::calls().first().filter, QStringLiteral("iCalendar files |*.ics|Все файлы |*.*"));
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".ics")));
+
+    // Import a birthday calendar into the group chosen in the dialog, the window's polls firing
+    // while the dialog is open.
+    FileDialogSeam::answerAlways(dataFile(QStringLiteral("import_export/birthdays_calendar.ics")));
+    answerInOrder({0});
+    QString offered;
+    whenModalOpens([&](QWidget* modal) {
+        auto* form = qobject_cast<CalendarGroupForm*>(modal);
+        if (!form) {
+            modal->close();
+            return;
+        }
+        offered = form->GroupChoice->itemText(0) + u'|' + form->GroupChoice->itemText(1);
+        letPollsFire();
+        form->GroupChoice->setCurrentIndex(0);
+        form->ReadyButton->click();
+    });
+    f.Calendar1->trigger();
+    EXPECT_EQ(offered, QStringLiteral("Дни рождения|Без группы"));
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    // "Мария" is in the list already.
+    EXPECT_EQ(MessageBoxSeam::calls().first().Txt,
+              QStringLiteral("0=Событий импортированно: 3\n255=Пропущено событий, которые не повторяются ежегодно: 3"));
+    EXPECT_TRUE(shownEvents().contains(QStringLiteral("Старый знакомый")));
+
+    // Cancelled in the dialog: nothing imported, nothing reported.
+    const std::size_t before = Events.EventsList.size();
+    answerInOrder({0});
+    FileDialogSeam::answerAlways(dataFile(QStringLiteral("import_export/mindlet.txt")));
+    whenModalOpens([&](QWidget* modal) {
+        if (auto* form = qobject_cast<CalendarGroupForm*>(modal))
+            form->CancelButton->click();
+        else
+            modal->close();
+    });
+    f.Calendar1->trigger();
+    EXPECT_EQ(Events.EventsList.size(), before);
+    EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
 }

@@ -54,6 +54,8 @@ TEST(ReminderProgram, EndsCleanlyWhileItsRefreshWaitsForTheService)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("DLK_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+    // The window records the day it was shown in the user's registry file: a file of the test's own.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     environment.insert(QStringLiteral("DLK_SERVICE_URL"), QStringLiteral("http://127.0.0.1:%1").arg(silent.port()));
     program.setProcessEnvironment(environment);
     for (int run = 0; run < 5; ++run) {

@@ -381,3 +381,100 @@ TEST_F(ReminderWindowTest, ThousandsOfActualEventsScrolledToTheEndShowTheLastRow
     for (int i = 1; i < rows.size(); ++i)
         EXPECT_EQ(rows[i]->y() - rows[i - 1]->y(), EventRow::kHeight);
 }
+
+namespace {
+
+// Today as a user previews it: DLK_TODAY, read anew by the clock.
+class PreviewedDay final {
+public:
+    explicit PreviewedDay(const char* day)
+    {
+        qputenv("DLK_TODAY", day);
+        Clock::reset();
+    }
+    ~PreviewedDay()
+    {
+        qunsetenv("DLK_TODAY");
+        Clock::reset();
+    }
+    Q_DISABLE_COPY_MOVE(PreviewedDay)
+};
+
+QStringList eventsAroundAGap()
+{
+    return {
+        QStringLiteral("g|1|3|Дни рождения|clRed|0|"),
+        QStringLiteral("05.03.1980|1|0|Пять дней назад||||"),
+        QStringLiteral("08.03.1990|1|0|Два дня назад||||"),
+        QStringLiteral("01.03.1990|1|0|Первое марта||||"),
+        QStringLiteral("07.02.1990|1|0|Тридцать один день назад||||"),
+        QStringLiteral("08.02|1|0|Тридцать дней назад, без года||||"),
+        QStringLiteral("11.03.1990|1|0|Завтра||||"),
+    };
+}
+
+QStringList rowTexts(const Tf_01& window)
+{
+    QStringList texts;
+    for (const EventRow* row : window.rows())
+        texts.append(row->dateLabel()->text() + row->description()->text());
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(ReminderWindowTest, EventsOfTheDaysTheWindowWasNotShownComeFirstUnderTheirCaption)
+{
+    writeEvents(eventsAroundAGap());
+    {
+        // The first start ever shows nothing missed, and remembers the day.
+        PreviewedDay day("2026-01-20");
+        Tf_01& first = open();
+        EXPECT_EQ(first.rowList()->missedCount(), 0);
+        EXPECT_EQ(first.rowList()->missedCaption(), nullptr);
+    }
+    PreviewedDay day("2026-03-10");
+    Tf_01& window = open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Напоминания :: 1")) << "the title counts the actual events";
+    // At most 30 days back.
+    ASSERT_EQ(window.rowList()->missedCount(), 4);
+    ASSERT_NE(window.rowList()->missedCaption(), nullptr);
+    EXPECT_EQ(window.rowList()->missedCaption()->text(), QStringLiteral("Пропущенные события (4)"));
+    const QStringList expected = {
+        QStringLiteral("08.02 (−30) Тридцать дней назад, без года"),
+        QStringLiteral("01.03 (−9) Первое марта"),
+        QStringLiteral("05.03 (−5) Пять дней назад"),
+        QStringLiteral("08.03 (−2) Два дня назад"),
+        QStringLiteral("11.03 (+1) Завтра"),
+    };
+    EXPECT_EQ(rowTexts(window), expected);
+    const QList<EventRow*> rows = window.rows();
+    EXPECT_EQ(dateColor(rows[2]), QColor(0xD0, 0xD0, 0xD0));
+    EXPECT_EQ(dateColor(rows[4]), QColor(0xFF, 0xD7, 0xD7));
+    EXPECT_GE(rows[0]->y(), window.rowList()->missedCaption()->geometry().bottom()) << "the caption stands above";
+    EXPECT_EQ(rows[2]->description()->caption(), QStringLiteral("— 46 лет")) << "the age reached on that day";
+
+    // The minute's refresh keeps them; a later start the same day shows none.
+    window.Timer4Timer();
+    EXPECT_EQ(rowTexts(window), expected);
+    Tf_01& again = open();
+    EXPECT_EQ(again.rowList()->missedCount(), 0);
+    EXPECT_EQ(rowTexts(again), QStringList{QStringLiteral("11.03 (+1) Завтра")});
+}
+
+TEST_F(ReminderWindowTest, TheSendSmsLauncherNeitherShowsNorRemembersReminders)
+{
+    writeEvents(eventsAroundAGap());
+    {
+        PreviewedDay day("2026-03-01");
+        open();
+    }
+    {
+        PreviewedDay day("2026-03-10");
+        Tf_01& launcher = open({QStringLiteral("0")});
+        EXPECT_EQ(launcher.rowList()->missedCount(), 0);
+    }
+    PreviewedDay day("2026-03-11");
+    // Missed since the 1st (its own event was shown then): the launcher's day is no day shown.
+    EXPECT_EQ(open().rowList()->missedCount(), 2);
+}

@@ -1,5 +1,7 @@
 #include "platform/install_dir.h"
 #include "platform/text_file.h"
+#include "platform/registry.h"
+#include "settings/last_shown_day.h"
 #include "settings/localization.h"
 #include "settings/name_value.h"
 #include "settings/reminder_settings.h"
@@ -161,4 +163,33 @@ TEST(StagedInstallation, HoldsEveryLocalizedKeyInWindows1251)
     EXPECT_EQ(texts.LoadSingleString(QStringLiteral("msg03"), lan), QStringLiteral("Удалить отмеченные события?"));
     EXPECT_FALSE(readTextFile(QStringLiteral(DATELARK_STAGE_DIR "/Data/templates.txt")).lines.isEmpty());
     EXPECT_TRUE(readTextFile(QStringLiteral(DATELARK_STAGE_DIR "/Config/info.lic")).readable);
+}
+
+TEST(LastShownDay, KeptPerUserAndReadOnTheFirstShowingOfADay)
+{
+    QTemporaryDir dir;
+    Registry::setFolderForTesting(dir.filePath(QStringLiteral("Lumaris")));
+    EXPECT_FALSE(lastShownDay().isValid());
+
+    ShownDays window;
+    EXPECT_TRUE(window.shownOn(QDate(2026, 3, 1)));
+    EXPECT_FALSE(window.missedAfter().isValid()) << "the first showing ever misses nothing";
+    EXPECT_EQ(lastShownDay(), QDate(2026, 3, 1));
+
+    ShownDays later;
+    EXPECT_TRUE(later.shownOn(QDate(2026, 3, 10)));
+    EXPECT_EQ(later.missedAfter(), QDate(2026, 3, 1));
+    EXPECT_EQ(lastShownDay(), QDate(2026, 3, 10));
+    EXPECT_FALSE(later.shownOn(QDate(2026, 3, 10)));
+    EXPECT_EQ(later.missedAfter(), QDate(2026, 3, 1)) << "the same day keeps what its first showing found";
+
+    // Another program the same day: nothing missed any more.
+    ShownDays notifier;
+    notifier.shownOn(QDate(2026, 3, 10));
+    EXPECT_FALSE(notifier.missedAfter().isValid());
+    // A day going back (a preview of a later day before) misses nothing either.
+    EXPECT_TRUE(notifier.shownOn(QDate(2026, 3, 8)));
+    EXPECT_FALSE(notifier.missedAfter().isValid());
+    EXPECT_EQ(lastShownDay(), QDate(2026, 3, 8));
+    Registry::setFolderForTesting({});
 }

@@ -15,6 +15,7 @@ TEST(NotifierProgram, ASecondStartEndsAndLeavesTheFirstRunning)
     // Offscreen there is no notification area: the first notifier shows its window and stays.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path());
     environment.insert(QStringLiteral("DLK_SERVICE_URL"), QStringLiteral("http://127.0.0.1:1"));
     const QString program = QStringLiteral(DATELARK_STAGE_DIR "/DLK_Notifer");
 

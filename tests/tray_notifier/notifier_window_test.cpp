@@ -449,3 +449,40 @@ TEST_F(NotifierTest, TheWheelScrollsTheListFifteenPixelsWithinItsRange)
         form.ScrollBox1MouseWheelDown();
     EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+TEST_F(NotifierTest, FirstRestoreOfADayShowsTheEventsOfTheDaysNothingWasShown)
+{
+    writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|0|"), QStringLiteral("05.03.1980|1|0|Пять дней назад||||"),
+                 QStringLiteral("11.03.1990|1|0|Завтра||||")});
+    const auto missedCaption = [](TForm2& form) {
+        // A caption of an earlier build may wait hidden for its deletion.
+        for (QLabel* caption : form.ScrollBox1->findChildren<QLabel*>(QStringLiteral("MissedCaption"))) {
+            if (!caption->isHidden())
+                return caption->text();
+        }
+        return QString();
+    };
+    const auto rowTexts = [](TForm2& form) {
+        QStringList texts;
+        for (const EventRow* row : form.rows())
+            texts.append(row->dateLabel()->text() + row->description()->text());
+        return texts;
+    };
+    Clock::setFixedNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    TForm2& form = open();
+    form.RzTrayIcon1RestoreApp();
+    EXPECT_TRUE(missedCaption(form).isEmpty()) << "the first showing ever misses nothing";
+    form.ChangeSate(0);
+
+    // The computer was off until the 10th; the notifier's first restore that day shows what it missed.
+    Clock::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    form.RzTrayIcon1RestoreApp();
+    EXPECT_EQ(missedCaption(form), QStringLiteral("Пропущенные события (1)"));
+    EXPECT_EQ(rowTexts(form), (QStringList{QStringLiteral("05.03 (−5) Пять дней назад"), QStringLiteral("11.03 (+1) Завтра")}));
+    EXPECT_EQ(form.RzGroupBox6->title(), QStringLiteral(" Актуальные события (1):"));
+    form.ChangeSate(0);
+
+    form.RzTrayIcon1RestoreApp();
+    EXPECT_TRUE(missedCaption(form).isEmpty()) << "only the first restore of the day";
+    EXPECT_EQ(rowTexts(form), QStringList{QStringLiteral("11.03 (+1) Завтра")});
+}

@@ -8,6 +8,8 @@
 #include "look/picture_label.h"
 #include "look/pictures.h"
 #include "model/events.h"
+#include "model/missed_events.h"
+#include "platform/clock.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
@@ -139,7 +141,10 @@ void TForm2::buildMenu()
 void TForm2::FormCreate()
 {
     hide();
+    // Without a notification area the window comes up at once: its first showing of the day.
+    m_withMissed = m_withoutTray && m_shownDays.shownOn(Clock::today());
     LoadEvents();
+    m_withMissed = false;
     if (!Timer3->isActive())
         m_statusPoll.start();
     if (m_withoutTray) {
@@ -179,15 +184,17 @@ void TForm2::LoadEvents()
 
     Events.SortEvents(0);
     isEvent();
+    const std::size_t actualCount = ActualEvents.EventsList.size();
+    const int missed = m_withMissed ? prependMissedEvents(m_shownDays.missedAfter(), Clock::today()) : 0;
 
-    const QString count = QString::number(ActualEvents.EventsList.size());
+    const QString count = QString::number(actualCount);
     RzGroupBox6->setTitle(QStringLiteral(" Актуальные события (") + count + QStringLiteral("):"));
     RzTrayIcon1->setHint(QStringLiteral("Актуальных событий: ") + count);
     RzTrayIcon1->setPicture(kTrayRestingPicture);
 
     ScrollBox1->hide();
     m_statusesShown = false;
-    if (ActualEvents.EventsList.empty()) {
+    if (actualCount == 0) {
         RzTrayIcon1->stopAnimation();
         RzTrayIcon1->setPicture(kTrayRestingPicture);
         RzTrayIcon1->setHint(QStringLiteral("Нет актуальных событий"));
@@ -195,7 +202,7 @@ void TForm2::LoadEvents()
         RzTrayIcon1->startAnimation();
     }
     // Rows are built as they scroll into view.
-    m_rowList->setEvents(ActualEvents.EventsList);
+    m_rowList->setEvents(ActualEvents.EventsList, missed);
     ScrollBox1->show();
 }
 
@@ -320,7 +327,10 @@ void TForm2::RzTrayIcon1RestoreApp()
 {
     if (m_tag != 0)
         return;
+    // The first restore of a day also shows the reminders of the days nothing was shown.
+    m_withMissed = m_shownDays.shownOn(Clock::today());
     LoadEvents();
+    m_withMissed = false;
     ChangeSate(1);
 }
 

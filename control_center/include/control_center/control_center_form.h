@@ -123,9 +123,11 @@ public:
     QAction* MSExcelxls1 = nullptr;       // import "MS Excel (.xls)"
     QAction* heBatvCard211 = nullptr;     // import "The Bat (vCard 2.1)"
     QAction* Mindlet1 = nullptr;          // import "Mindlet"
+    QAction* Calendar1 = nullptr;         // import "Календарь (iCalendar .ics)"
     QMenu* ExportMenu = nullptr;          // "Экспортировать"
     QAction* MSExcelxls2 = nullptr;       // export "MS Excel (.xls)"
     QAction* heBatvCard212 = nullptr;     // export "The Bat (vCard 2.1)"
+    QAction* Calendar2 = nullptr;         // export "Календарь (iCalendar .ics)"
     QMenu* GroupsMenu = nullptr;          // "Группы событий"
     QAction* AddGroupMenuItem = nullptr;  // "Добавить"
 
@@ -253,6 +255,8 @@ public slots:
     void MNLImport();
     void ExcelExport();
     void vCardExport();
+    void IcsImport();
+    void IcsExport();
 
 signals:
     // The event or group dialog was created and is about to be shown modally.

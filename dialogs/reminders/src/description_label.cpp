@@ -17,7 +17,7 @@ DescriptionLabel::DescriptionLabel(const QString& text, QWidget* parent)
 }
 
 QStringList DescriptionLabel::layoutLines(const QString& description, const QFont& font, int width, int maxLines,
-                                          bool* cut)
+                                          bool* cut, int lastLineReserve)
 {
     // Line breaks in the text break the lines (the layout only knows its own separator).
     QString text = description;
@@ -33,18 +33,20 @@ QStringList DescriptionLabel::layoutLines(const QString& description, const QFon
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+            const bool lastRoom = lines.size() == maxLines - 1;
+            const int lineWidth = lastRoom ? qMax(1, width - lastLineReserve) : width;
+            line.setLineWidth(lineWidth);
             const int end = line.textStart() + line.textLength();
-            if (lines.size() == maxLines - 1 && end < text.size()) {
+            if (lastRoom && end < text.size()) {
                 // The last line there is room for takes the rest of the text, elided.
                 QString rest = text.mid(line.textStart());
                 rest.replace(QChar::LineSeparator, u' ');
-                QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+                QString shown = metrics.elidedText(rest, Qt::ElideRight, lineWidth);
                 if (shown == rest) {
                     // The rest fits only since line breaks split it: mark the cut all the same.
                     QString own = text.mid(line.textStart(), line.textLength()).trimmed();
                     shown = own + QChar(0x2026);
-                    while (!own.isEmpty() && metrics.horizontalAdvance(shown) > width) {
+                    while (!own.isEmpty() && metrics.horizontalAdvance(shown) > lineWidth) {
                         own.chop(1);
                         shown = own + QChar(0x2026);
                     }
@@ -73,13 +75,50 @@ QSize DescriptionLabel::minimumSizeHint() const
     return {0, 0};
 }
 
+void DescriptionLabel::setCaption(const QString& caption, const QColor& colour)
+{
+    m_caption = caption;
+    m_captionColour = colour;
+    setAccessibleName(fullText());
+    updateLines();
+    update();
+}
+
+QString DescriptionLabel::fullText() const
+{
+    return m_caption.isEmpty() ? text() : text() + u' ' + m_caption;
+}
+
 void DescriptionLabel::updateLines()
 {
     const QRect area = contentsRect();
     const int lineHeight = QFontMetrics(font()).lineSpacing();
     const int maxLines = qMax(1, area.height() / qMax(1, lineHeight));
-    m_lines = layoutLines(text(), font(), area.width(), maxLines, &m_cut);
-    const QString hint = m_cut ? text() : QString();
+    const QString full = fullText();
+    m_lines = layoutLines(full, font(), area.width(), maxLines, &m_cut);
+    m_captionFrom.clear();
+    const qsizetype captionStart = m_caption.isEmpty() ? full.size() : text().size() + 1;
+    if (m_cut && !m_caption.isEmpty()) {
+        // The caption matters more than the end of a long description: the description is cut
+        // short enough for the caption to follow on its last line.
+        const QString tail = u' ' + m_caption;
+        m_lines = layoutLines(text(), font(), area.width(), maxLines, nullptr,
+                              QFontMetrics(font()).horizontalAdvance(tail));
+        for (const QString& line : std::as_const(m_lines))
+            m_captionFrom.append(line.size());
+        if (!m_lines.isEmpty()) {
+            m_lines.last() += tail;
+            m_captionFrom.last() += 1;
+        }
+    } else {
+        qsizetype at = 0;
+        for (const QString& line : std::as_const(m_lines)) {
+            const qsizetype start = qMax(at, full.indexOf(line, at));
+            m_captionFrom.append(qBound<qsizetype>(0, captionStart - start, line.size()));
+            at = start + line.size();
+        }
+    }
+    const QString hint = m_cut ? full : QString();
     if (toolTip() != hint)
         setToolTip(hint);
 }
@@ -88,12 +127,19 @@ void DescriptionLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
     const QFontMetrics metrics(font());
+    const QColor textColour = palette().color(foregroundRole());
     int y = area.top() + metrics.ascent();
-    for (const QString& line : m_lines) {
-        painter.drawText(area.left(), y, line);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines[i];
+        const qsizetype from = i < m_captionFrom.size() ? m_captionFrom[i] : line.size();
+        painter.setPen(textColour);
+        painter.drawText(area.left(), y, line.left(from));
+        if (from < line.size()) {
+            painter.setPen(m_captionColour);
+            painter.drawText(area.left() + metrics.horizontalAdvance(line.left(from)), y, line.mid(from));
+        }
         y += metrics.lineSpacing();
     }
 }

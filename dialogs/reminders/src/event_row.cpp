@@ -5,7 +5,9 @@
 #include "look/picture_label.h"
 #include "look/pictures.h"
 #include "reminders/description_label.h"
+#include "model/event_age.h"
 #include "model/events.h"
+#include "platform/clock.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,6 +21,13 @@ namespace {
 QFont rowFont(int pointSize)
 {
     return look::faceFont(look::Face::Tahoma, pointSize, true);
+}
+
+// The row's lighter colour: the text colour half way to the cream of the row.
+QColor lighterOf(const QColor& text)
+{
+    const QColor cream = look::toQColor(look::kCream);
+    return QColor((text.red() + cream.red()) / 2, (text.green() + cream.green()) / 2, (text.blue() + cream.blue()) / 2);
 }
 
 void makeCreamRow(look::Panel* panel, look::Panel::Border frame, int height, int pointSize)
@@ -76,8 +85,16 @@ EventRow::EventRow(int tag, const TReminderEvent& event, const RowStyle& style, 
     m_description->setFont(rowFont(style.descriptionPointSize));
     m_description->setMouseTracking(true);
     QPalette palette = m_description->palette();
-    palette.setColor(QPalette::WindowText, look::toQColor(Groups.GetGroupColor(event.EventGroup)));
+    const QColor textColour = look::toQColor(Groups.GetGroupColor(event.EventGroup));
+    palette.setColor(QPalette::WindowText, textColour);
     m_description->setPalette(palette);
+    // The age the event reaches on its day, after the description.
+    const QString age = ageCaption(event, Clock::today());
+    if (!age.isEmpty()) {
+        m_description->setCaption(age, lighterOf(textColour));
+        setToolTip(m_description->fullText());
+    }
+    setAccessibleName(m_description->fullText());
     m_description->installEventFilter(this);
     layout->addWidget(m_description, 1);
 }

@@ -4,6 +4,7 @@
 #include "reminders/event_row.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -15,6 +16,17 @@ namespace {
 // Rows are kept from one screen above the visible part to two below it, and at least this many
 // pixels of them, so that the first screen is there before the window has its final size.
 constexpr int kLeastKeptHeight = 600;
+constexpr int kMissedCaptionHeight = 20;
+
+template <typename Widget>
+void dropLater(Widget*& widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
 
 }  // namespace
 
@@ -30,18 +42,30 @@ void EventRowList::clear()
     setEvents({});
 }
 
-void EventRowList::setEvents(const std::vector<TReminderEventPtr>& events)
+void EventRowList::setEvents(const std::vector<TReminderEventPtr>& events, int missed)
 {
     while (!m_rows.empty())
         dropRow(m_rows.begin());
-    if (m_emptyPanel) {
-        m_emptyPanel->hide();
-        m_emptyPanel->deleteLater();
-        m_emptyPanel = nullptr;
-    }
+    dropLater(m_emptyPanel);
+    dropLater(m_missedCaption);
 
     m_events = events;
+    m_missed = qBound(0, missed, int(m_events.size()));
     m_tops.assign(1, kTopMargin);
+    if (m_missed > 0) {
+        m_missedCaption = new QLabel(QStringLiteral("Пропущенные события (%1)").arg(m_missed), this);
+        m_missedCaption->setObjectName(QStringLiteral("MissedCaption"));
+        m_missedCaption->setAccessibleName(m_missedCaption->text());
+        QFont bold = m_missedCaption->font();
+        bold.setBold(true);
+        m_missedCaption->setFont(bold);
+        QPalette grey = m_missedCaption->palette();
+        grey.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+        m_missedCaption->setPalette(grey);
+        m_missedCaption->setGeometry(4, kTopMargin, width() - 4, kMissedCaptionHeight);
+        m_missedCaption->show();
+        m_tops[0] += kMissedCaptionHeight;
+    }
     m_tops.reserve(m_events.size() + 1);
     for (const TReminderEventPtr& event : m_events)
         m_tops.push_back(m_tops.back() + m_style.heightFor(event->EventDescription));
@@ -154,6 +178,8 @@ void EventRowList::resizeEvent(QResizeEvent* event)
         row->resize(width(), row->height());
     if (m_emptyPanel)
         m_emptyPanel->resize(width(), m_emptyPanel->height());
+    if (m_missedCaption)
+        m_missedCaption->resize(width() - 4, m_missedCaption->height());
     updateRows();
 }
 

@@ -8,11 +8,16 @@ QString dateLabelText(const TReminderEvent& event)
 {
     if (event.EventDate.isEmpty())
         return {};
-    return event.EventDate.left(5) + QStringLiteral(" (+") + QString::number(event.DayBefore) + QStringLiteral(") ");
+    // A missed event counts the days since it, with a real minus sign.
+    const QString offset = event.DayBefore < 0 ? QChar(0x2212) + QString::number(-qint64(event.DayBefore))
+                                               : u'+' + QString::number(event.DayBefore);
+    return event.EventDate.left(5) + QStringLiteral(" (") + offset + QStringLiteral(") ");
 }
 
 std::uint32_t dateLabelColor(int daysLeft)
 {
+    if (daysLeft < 0)
+        return kMissedDateColor;
     if (daysLeft < 2)
         return 0x00D7D7FF;
     if (daysLeft <= 4)

@@ -3,6 +3,7 @@
 #include "dialogs/application_info.h"
 #include "dialogs/message_box.h"
 #include "import_export/excel_import.h"
+#include "import_export_forms/import_dialog_frame.h"
 #include "import_export_forms/import_export_host.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
@@ -74,25 +75,10 @@ TExcelImportForm::TExcelImportForm(ImportExportHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_host(host)
 {
     setObjectName(QStringLiteral("ExcelImportForm"));
-    setWindowTitle(QStringLiteral("Импорт данных из Excel"));
-    setFont(faceFont(Face::Tahoma, 8));
-    setFixedSize(519, 477);
-    setAutoFillBackground(true);
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, toQColor(kCream));
-    setPalette(cream);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    LeftStrip = new SideStrip(QStringLiteral("Datelark Control Center"), false, this);
-    root->addWidget(LeftStrip);
-
-    auto* body = new QWidget(this);
-    root->addWidget(body, 1);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 6, 8, 0);
-    column->setSpacing(4);
+    const ImportDialogFrame frame = buildImportDialogFrame(this, QStringLiteral("Импорт данных из Excel"), QSize(519, 477));
+    LeftStrip = frame.strip;
+    QWidget* body = frame.body;
+    QVBoxLayout* column = frame.column;
 
     HintPanel = new Panel(body);
     HintPanel->setObjectName(QStringLiteral("HintPanel"));

@@ -3,8 +3,10 @@
 #include "dialogs/application_info.h"
 #include "dialogs/message_box.h"
 #include "import_export/excel_export.h"
+#include "import_export/ics_file.h"
 #include "import_export/mnl_file.h"
 #include "import_export/vcard_file.h"
+#include "import_export_forms/calendar_group_form.h"
 #include "import_export_forms/excel_import_form.h"
 #include "import_export_forms/file_dialogs.h"
 #include "import_export_forms/import_export_host.h"
@@ -14,12 +16,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+#include <optional>
+
 namespace datelark {
 namespace {
 
 const QString kExcelFilter = QStringLiteral("Excel files |*.xls|Все файлы |*.*");
 const QString kVCardFilter = QStringLiteral("vCard files |*.vcf|Все файлы |*.*");
 const QString kMnlFilter = QStringLiteral("MNL files |*.txt|Все файлы |*.*");
+const QString kIcsFilter = QStringLiteral("iCalendar files |*.ics|Все файлы |*.*");
+const QString kEventsImportedReport = QStringLiteral("0=Событий импортированно: ");
 constexpr int kProgressRepaintMs = 40;
 
 QString dataFolder()
@@ -32,19 +39,62 @@ QString unreadableReport(const FileOutcome& outcome)
     return QStringLiteral("255=Файл не прочитан: ") + outcome.error;
 }
 
-// The two text imports: ask for the file, append, report, refresh.
+// A report followed by the line of the entries left out, when the format counts them and left
+// any out.
+QString withSkipped(const QString& report, const QString& skippedReport, const FileOutcome& outcome)
+{
+    if (skippedReport.isEmpty() || outcome.skipped <= 0)
+        return report;
+    return report + u'\n' + skippedReport + QString::number(outcome.skipped);
+}
+
+// What a text import appends from the file; nothing when the user cancelled a further question.
+using TextImport = std::function<std::optional<FileOutcome>(const QString& file)>;
+
+// The text imports: ask for the file, append, report (with the entries left out, when the
+// format leaves some out), refresh.
 void textImport(ImportExportHost& host, const QString& titleTail, const QString& filter, const QString& report,
-                FileOutcome (*importFile)(TEvents&, const QString&))
+                const TextImport& importFile, const QString& skippedReport = {})
 {
     const QString file = chooseOpenFile(host.mainWindow(), ApplicationInfo::title() + titleTail, filter, dataFolder());
     if (file.isEmpty())
         return;
-    const FileOutcome outcome = importFile(Events, file);
-    if (outcome.ok)
-        MMessageBox(0, 0, report + QString::number(outcome.count));
-    else
-        MMessageBox(2, 0, unreadableReport(outcome));
+    const std::optional<FileOutcome> outcome = importFile(file);
+    if (!outcome)
+        return;
+    if (!outcome->ok) {
+        MMessageBox(2, 0, unreadableReport(*outcome));
+    } else {
+        MMessageBox(0, 0, withSkipped(report + QString::number(outcome->count), skippedReport, *outcome));
+    }
     host.refreshLists();
+}
+
+TextImport importInto(FileOutcome (*importFile)(TEvents&, const QString&))
+{
+    return [importFile](const QString& file) { return importFile(Events, file); };
+}
+
+// The text exports: ask for the file, write every event, report (with the events left out, when
+// the format leaves some out).
+void textExport(ImportExportHost& host, const QString& filter, QString (*fileName)(const QString&),
+                FileOutcome (*saveFile)(const TEvents&, const QString&), const QString& skippedReport = {})
+{
+    if (Events.EventsList.empty()) {
+        MMessageBox(1, 0, QStringLiteral("255=Список событий пуст"));
+        return;
+    }
+    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), filter, dataFolder());
+    if (file.isEmpty())
+        return;
+    file = fileName(file);
+    const FileOutcome outcome = saveFile(Events, file);
+    if (!outcome.ok) {
+        MMessageBox(2, 0, QStringLiteral("255=Файл не сохранён: ") + outcome.error);
+        return;
+    }
+    MMessageBox(0, 0, withSkipped(QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count), skippedReport,
+                                  outcome));
 }
 
 }  // namespace
@@ -104,31 +154,37 @@ void ExcelImportCommand(ImportExportHost& host)
 
 void vCardExportCommand(ImportExportHost& host)
 {
-    if (Events.EventsList.empty()) {
-        MMessageBox(1, 0, QStringLiteral("255=Список событий пуст"));
-        return;
-    }
-    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), kVCardFilter, dataFolder());
-    if (file.isEmpty())
-        return;
-    file = vCardExportFileName(file);
-    const FileOutcome outcome = saveVCardFile(Events, file);
-    if (outcome.ok)
-        MMessageBox(0, 0, QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count));
-    else
-        MMessageBox(2, 0, QStringLiteral("255=Файл не сохранён: ") + outcome.error);
+    textExport(host, kVCardFilter, vCardExportFileName, saveVCardFile);
 }
 
 void vCardImportCommand(ImportExportHost& host)
 {
     textImport(host, QStringLiteral(" :: Выбор файла vCard с информацией о событиях"), kVCardFilter,
-               QStringLiteral("0=Контактов импортированно: "), importVCardFile);
+               QStringLiteral("0=Контактов импортированно: "), importInto(importVCardFile));
 }
 
 void MNLImportCommand(ImportExportHost& host)
 {
-    textImport(host, QStringLiteral(" :: Выбор файла MNL с информацией о событиях"), kMnlFilter,
-               QStringLiteral("0=Событий импортированно: "), importMnlFile);
+    textImport(host, QStringLiteral(" :: Выбор файла MNL с информацией о событиях"), kMnlFilter, kEventsImportedReport,
+               importInto(importMnlFile));
+}
+
+void IcsExportCommand(ImportExportHost& host)
+{
+    textExport(host, kIcsFilter, icsExportFileName, saveIcsFile, QStringLiteral("255=Пропущено событий без даты: "));
+}
+
+void IcsImportCommand(ImportExportHost& host)
+{
+    const auto importWithGroup = [&host](const QString& file) -> std::optional<FileOutcome> {
+        CalendarGroupForm form(host.mainWindow());
+        if (form.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return importIcsFile(Events, file, form.groupId());
+    };
+    textImport(host, QStringLiteral(" :: Выбор файла iCalendar с информацией о событиях"), kIcsFilter,
+               kEventsImportedReport, importWithGroup,
+               QStringLiteral("255=Пропущено событий, которые не повторяются ежегодно: "));
 }
 
 }  // namespace datelark

@@ -10,6 +10,7 @@ struct FileOutcome {
     bool ok = false;
     int count = 0;
     QString error;  // a sentence for the user when !ok
+    int skipped = 0;  // entries of the file left out, for the formats that say how many
 };
 
 // The reason a file could not be read, in the user's language.

@@ -3,6 +3,7 @@
 #include "reminders/picture_actions.h"
 #include "service/poll_timer.h"
 #include "service/status_refresh.h"
+#include "settings/last_shown_day.h"
 #include "settings/localization.h"
 
 #include <QWidget>
@@ -149,5 +150,7 @@ private:
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
     bool m_statusesShown = false;  // the status refresh of this build has drawn the rows
+    datelark::ShownDays m_shownDays;
+    int m_missedCount = 0;  // the first entries of the actual events are missed ones
     TSendSMSForm* m_sendSmsForm = nullptr;
 };

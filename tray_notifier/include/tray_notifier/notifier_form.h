@@ -3,6 +3,7 @@
 #include "reminders/picture_actions.h"
 #include "service/poll_timer.h"
 #include "service/status_refresh.h"
+#include "settings/last_shown_day.h"
 #include "settings/localization.h"
 
 #include <QRect>
@@ -134,4 +135,6 @@ private:
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
     bool m_statusesShown = false;
+    datelark::ShownDays m_shownDays;
+    bool m_withMissed = false;  // the load under way puts the missed events first
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+class QLabel;
 class QScrollArea;
 
 namespace datelark {
@@ -27,11 +28,16 @@ public:
 
     EventRowList(QScrollArea* area, const RowStyle& style);
 
-    // Shows these events (row i showing entry i), dropping every row built before.
-    void setEvents(const std::vector<TReminderEventPtr>& events);
+    // Shows these events (row i showing entry i), dropping every row built before. The first
+    // `missed` of them are reminders of days that passed while nothing was shown: they stand
+    // under the caption "Пропущенные события (N)".
+    void setEvents(const std::vector<TReminderEventPtr>& events, int missed = 0);
     void clear();
 
     int count() const { return int(m_events.size()); }
+    int missedCount() const { return m_missed; }
+    // The caption over the missed events; nullptr when there are none.
+    QLabel* missedCaption() const { return m_missedCaption; }
     // The rows that exist now, in list order.
     QList<EventRow*> rows() const;
     EventRow* row(int index) const;
@@ -57,6 +63,8 @@ private:
     std::vector<int> m_tops;  // m_tops[i]: top of row i; one more entry: the bottom of the last row
     std::map<int, EventRow*> m_rows;
     QWidget* m_emptyPanel = nullptr;
+    QLabel* m_missedCaption = nullptr;
+    int m_missed = 0;
     bool m_updating = false;
 };
 

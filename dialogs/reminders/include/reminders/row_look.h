@@ -14,11 +14,13 @@ namespace datelark {
 // What an event row shows for its event, and how the three programs that list the actual events
 // (the reminder window, the tray notifier and the desktop gadget) differ in it.
 
-// "DD.MM (+N) ", the whole date text when it is shorter; empty for an event without a date.
+// "DD.MM (+N) ", the whole date text when it is shorter; empty for an event without a date. A
+// missed event (days left below 0) reads "DD.MM (−N) ".
 QString dateLabelText(const TReminderEvent& event);
-// Background of the date label by days left, in the 0x00BBGGRR encoding: pink below 2, light
-// yellow 2 to 4, light green 5 to 7, light blue above 7.
+// Background of the date label by days left, in the 0x00BBGGRR encoding: grey for a missed event,
+// pink below 2, light yellow 2 to 4, light green 5 to 7, light blue above 7.
 std::uint32_t dateLabelColor(int daysLeft);
+inline constexpr std::uint32_t kMissedDateColor = 0x00D0D0D0;
 
 // Index of the status picture in the action icon list.
 int statusPictureIndex(int statusIndex);

@@ -11,5 +11,9 @@ void ExcelImportCommand(ImportExportHost& host);
 void vCardExportCommand(ImportExportHost& host);
 void vCardImportCommand(ImportExportHost& host);
 void MNLImportCommand(ImportExportHost& host);
+// iCalendar: the export writes a yearly event per event with a date; the import asks for the
+// group that receives the file's yearly events.
+void IcsExportCommand(ImportExportHost& host);
+void IcsImportCommand(ImportExportHost& host);
 
 }  // namespace datelark
