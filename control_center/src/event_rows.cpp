@@ -10,6 +10,7 @@ namespace datelark {
 namespace {
 
 constexpr int kFirstStatusIconInGroupSet = 9;  // status index -1..3 -> group icons 8..12
+constexpr int kFirstStatusIconInStatusSet = 1;  // status index -1..3 -> status icons 0..4
 
 QSet<QString> groupIds()
 {
@@ -45,6 +46,31 @@ int showEventsOfDeletedGroups(TReportList& tmpList)
         for (const auto& event : Events.EventsList) {
             if (!ids.contains(event->EventGroup))
                 tmpList.AddRow(eventsListRow(*event));
+        }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
+
+TReportRow smsListRow(TReminderEvent& event)
+{
+    TReportRow row;
+    row.ImageIndex = event.GetSatusImageIndex() + kFirstStatusIconInStatusSet;
+    row.Caption = event.Status;
+    row.SubItems = {event.EventDate.left(5), event.EventDescription};
+    row.Event = &event;
+    return row;
+}
+
+int showSmsRowsOfDeletedGroups(TReportList& tmpList)
+{
+    tmpList.Clear();
+    try {
+        const QSet<QString> ids = groupIds();
+        for (const auto& event : Events.EventsList) {
+            if (!ids.contains(event->EventGroup))
+                tmpList.AddRow(smsListRow(*event));
         }
     } catch (...) {
         return -1;

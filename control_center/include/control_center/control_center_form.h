@@ -6,6 +6,7 @@
 #include "service/background_request.h"
 #include "service/message_statuses.h"
 #include "service/poll_timer.h"
+#include "service/sms_scheduling.h"
 #include "service/version_query.h"
 #include "settings/localization.h"
 #include "settings/settings_list.h"
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -198,6 +201,11 @@ public:
     QString editMode() const override { return m_editMode; }
     void setEditMode(const QString& mode) override { m_editMode = mode; }
 
+    // Of events about to be deleted, those with a queued reminder: asks whether to cancel the
+    // reminders and cancels them on "Да". Returns the events to keep because their cancel failed
+    // (the user is told); empty when there was nothing to cancel, "Нет", or the cancel went through.
+    std::unordered_set<const TReminderEvent*> CancelRemindersOfDeleted(const std::vector<TReminderEventPtr>& deleting);
+
     // Writes the settings and the events file as the window closes. A failed events save asks
     // whether to try again; false when the user gave up (the old file is still whole).
     bool SaveOnClose();
@@ -278,6 +286,9 @@ private:
     void fillEventsList();
     bool hasEventsOfDeletedGroups() const;
     void restoreFromTray();
+    // Sends the cancel on a worker and waits for it with the window's timers running; the answer,
+    // empty when the request failed.
+    QString sendCancelWaiting(const datelark::ScheduleBatch& batch);
 
     QString m_version;
     QString m_editMode = QStringLiteral("a");
