@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "cc_editing/date_field.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
