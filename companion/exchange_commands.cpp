@@ -111,7 +111,7 @@ int exportVCard(Arguments& options, const QString& eventsPath)
     const FileOutcome outcome = saveVCardFile(Events, file);
     if (!outcome.ok)
         return failure(QStringLiteral("Файл не сохранён: ") + outcome.error);
-    print(stdout, QStringLiteral("Cохранено событий: ") + QString::number(outcome.count) + u'\n');
+    print(stdout, QStringLiteral("Сохранено событий: ") + QString::number(outcome.count) + u'\n');
     return kOk;
 }
 
@@ -124,11 +124,11 @@ int runImport(Arguments arguments)
          [](Arguments& o, const QString& e) { return runImportExcel(o, e, kImportUsage); }},
         {QStringLiteral("vcard"),
          [](Arguments& o, const QString& e) {
-             return importText(o, e, kImportUsage, importVCardFile, QStringLiteral("Контактов импортированно: "));
+             return importText(o, e, kImportUsage, importVCardFile, QStringLiteral("Контактов импортировано: "));
          }},
         {QStringLiteral("mnl"),
          [](Arguments& o, const QString& e) {
-             return importText(o, e, kImportUsage, importMnlFile, QStringLiteral("Событий импортированно: "));
+             return importText(o, e, kImportUsage, importMnlFile, QStringLiteral("Событий импортировано: "));
          }},
     };
     return runExchange(std::move(arguments), kImportUsage, kinds);

@@ -114,7 +114,7 @@ void vCardExportCommand(ImportExportHost& host)
     file = vCardExportFileName(file);
     const FileOutcome outcome = saveVCardFile(Events, file);
     if (outcome.ok)
-        MMessageBox(0, 0, QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count));
+        MMessageBox(0, 0, QStringLiteral("0=Сохранено событий: ") + QString::number(outcome.count));
     else
         MMessageBox(2, 0, QStringLiteral("255=Файл не сохранён: ") + outcome.error);
 }
@@ -122,13 +122,13 @@ void vCardExportCommand(ImportExportHost& host)
 void vCardImportCommand(ImportExportHost& host)
 {
     textImport(host, QStringLiteral(" :: Выбор файла vCard с информацией о событиях"), kVCardFilter,
-               QStringLiteral("0=Контактов импортированно: "), importVCardFile);
+               QStringLiteral("0=Контактов импортировано: "), importVCardFile);
 }
 
 void MNLImportCommand(ImportExportHost& host)
 {
     textImport(host, QStringLiteral(" :: Выбор файла MNL с информацией о событиях"), kMnlFilter,
-               QStringLiteral("0=Событий импортированно: "), importMnlFile);
+               QStringLiteral("0=Событий импортировано: "), importMnlFile);
 }
 
 }  // namespace datelark
