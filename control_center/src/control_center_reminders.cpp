@@ -10,6 +10,7 @@
 #include "service/background_request.h"
 #include "service/poll_timer.h"
 #include "service/sms_scheduling.h"
+#include "sms/sms_page.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -37,6 +38,11 @@ const QString kCancelFailed = QStringLiteral(
     "0=События с этими напоминаниями не удалены, попробуйте удалить их позже.");
 
 }  // namespace
+
+bool TForm1::smsRequestOutFor(const TReminderEvent* event) const
+{
+    return SmsTab && SmsTab->requestOutFor(event);
+}
 
 QString TForm1::sendCancelWaiting(const ScheduleBatch& batch)
 {

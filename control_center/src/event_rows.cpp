@@ -21,6 +21,22 @@ QSet<QString> groupIds()
     return ids;
 }
 
+// The rows of the events whose group no longer exists, in list order.
+int showRowsOfDeletedGroups(TReportList& tmpList, TReportRow (*rowOf)(TReminderEvent&))
+{
+    tmpList.Clear();
+    try {
+        const QSet<QString> ids = groupIds();
+        for (const auto& event : Events.EventsList) {
+            if (!ids.contains(event->EventGroup))
+                tmpList.AddRow(rowOf(*event));
+        }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int eventsListIcon(const TReminderEvent& event)
@@ -40,17 +56,7 @@ TReportRow eventsListRow(TReminderEvent& event)
 
 int showEventsOfDeletedGroups(TReportList& tmpList)
 {
-    tmpList.Clear();
-    try {
-        const QSet<QString> ids = groupIds();
-        for (const auto& event : Events.EventsList) {
-            if (!ids.contains(event->EventGroup))
-                tmpList.AddRow(eventsListRow(*event));
-        }
-    } catch (...) {
-        return -1;
-    }
-    return 0;
+    return showRowsOfDeletedGroups(tmpList, &eventsListRow);
 }
 
 TReportRow smsListRow(TReminderEvent& event)
@@ -65,17 +71,7 @@ TReportRow smsListRow(TReminderEvent& event)
 
 int showSmsRowsOfDeletedGroups(TReportList& tmpList)
 {
-    tmpList.Clear();
-    try {
-        const QSet<QString> ids = groupIds();
-        for (const auto& event : Events.EventsList) {
-            if (!ids.contains(event->EventGroup))
-                tmpList.AddRow(smsListRow(*event));
-        }
-    } catch (...) {
-        return -1;
-    }
-    return 0;
+    return showRowsOfDeletedGroups(tmpList, &smsListRow);
 }
 
 TReportRow groupsListRow(TReminderGroup& group, int eventCount)

@@ -237,6 +237,7 @@ bool TMsgBoxForm::Prepare(int T, int BT, const QString& Txt)
         pal.setColor(QPalette::WindowText, toQColor(paragraph.color));
         label->setPalette(pal);
         label->setText(withPathBreaks(paragraph.text));
+        label->setAccessibleName(paragraph.text);
         const int height = label->heightForWidth(kTextWidth);
         label->setGeometry(0, top, kTextWidth, qMax(height, 1));
         label->show();

@@ -1,3 +1,4 @@
+#include "cc_editing/event_form.h"
 #include "control_center/group_tab_bar.h"
 #include "control_center/progress_panel.h"
 #include "control_center/report_view.h"
@@ -8,6 +9,7 @@
 #include "service/sms_scheduling.h"
 #include "sms_page_fixture.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +227,20 @@ TEST_F(SmsSchedulingPageTest, SlowServiceAnswerIsAppliedLateAndNothingGoesOutTwi
     page.ScheduleButtonClick();
     EXPECT_EQ(messages(), QStringList{"0=Сервис ещё не ответил на предыдущий запрос.\n"
                                       "0=Дождитесь его ответа: до тех пор события не отправляются повторно."});
+    EXPECT_EQ(proxy.requestsSeen(), 1);
+    // Nor can the event dialog book it meanwhile.
+    {
+        MessageBoxSeam::clearCalls();
+        form->setEditMode(QStringLiteral("e"));
+        TForm2 dialog(*form, Events.EventsList[0]);
+        dialog.show();
+        ASSERT_EQ(dialog.RzImageComboBox2->currentIndex(), TForm2::kSmsNo);
+        dialog.RzImageComboBox2->setCurrentIndex(TForm2::kSmsPlanned);
+        EXPECT_EQ(dialog.RzImageComboBox2->currentIndex(), TForm2::kSmsNo);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("0=Сервис ещё не ответил")));
+        dialog.reject();
+    }
     EXPECT_EQ(proxy.requestsSeen(), 1);
 
     // The late answer gives the event its SID and status, and the account is asked again.

@@ -145,7 +145,7 @@ protected:
             if (text) {
                 QStringList lines;
                 for (QLabel* l : box->paragraphLabels())
-                    lines.append(l->text());
+                    lines.append(l->text().remove(QChar(0x200B)));  // as read: without the path's break chances
                 *text = lines.join(u'\n');
             }
             letPollsFire();

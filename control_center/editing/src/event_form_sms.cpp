@@ -24,6 +24,10 @@ const QString kScheduleQuestion =
     QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?");
 const QString kCancelQuestion = QStringLiteral("0=Отменить запланированную отправку уведомления о событии?");
 
+const QString kRequestStillOut =
+    QStringLiteral("0=Сервис ещё не ответил на запрос страницы СМС напоминаний об этом событии.\n"
+                   "0=Дождитесь его ответа: до тех пор событие не отправляется повторно.");
+
 constexpr int kYes = 0;
 
 // SMS needed for the reminder of the text as it stands in the dialog.
@@ -41,6 +45,11 @@ void TForm2::RzImageComboBox2Change()
     if (m_inSmsChange)
         return;
     const int choice = RzImageComboBox2->currentIndex();
+    if (E1 && m_host.smsRequestOutFor(E1.get()) && (choice == kSmsPlanned) != (SmsState == kSmsScheduled)) {
+        MMessageBox(1, 0, kRequestStillOut);
+        selectSms(SmsState == kSmsScheduled ? kSmsPlanned : kSmsNo);
+        return;
+    }
     if (choice == kSmsPlanned && SmsState == kSmsNone) {
         const int needed = smsCountOf(trimBlanks(RzMemo1->toPlainText()));
         if (accountState().balance < needed) {

@@ -200,6 +200,7 @@ public:
     void setGroupTab(int groupPosition, const TReminderGroup& group) override { SetGroupTab(groupPosition, group); }
     QString editMode() const override { return m_editMode; }
     void setEditMode(const QString& mode) override { m_editMode = mode; }
+    bool smsRequestOutFor(const TReminderEvent* event) const override;
 
     // Of events about to be deleted, those with a queued reminder: asks whether to cancel the
     // reminders and cancels them on "Да". Returns the events to keep because their cancel failed
