@@ -144,8 +144,10 @@ void showAsGroupDays(QComboBox* choice, int groupDays)
         return;
     const bool shown = choice->currentIndex() == entry && choice->currentText() == choice->itemText(entry);
     choice->setItemText(entry, asGroupPeriodText(groupDays));
-    if (shown)
+    if (shown) {
         choice->setEditText(choice->itemText(entry));
+        choice->lineEdit()->setCursorPosition(0);
+    }
 }
 
 void resetPeriodUnlessNumber(QComboBox* choice, bool finished)

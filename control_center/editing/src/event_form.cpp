@@ -109,7 +109,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     periodRow->setSpacing(4);
     RzComboBox1 = makePeriodChoice(body, "RzComboBox1", QStringLiteral("Предупреждать за (дн.)"));
     addAsGroupPeriod(RzComboBox1);
-    RzComboBox1->setFixedWidth(150);
+    RzComboBox1->setFixedWidth(170);
     periodRow->addWidget(RzComboBox1);
     DaysCaption = makeCaption(QStringLiteral("дн."), body);
     periodRow->addWidget(DaysCaption);
@@ -129,7 +129,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzPanel3->setBorder(Panel::Border::TopLine);
     auto* header = new QHBoxLayout(RzPanel3);
     header->setContentsMargins(0, 4, 0, 0);
-    auto* headerCaption = makeCaption(QStringLiteral("Информация о связанных с событием котнтактах:"), RzPanel3);
+    auto* headerCaption = makeCaption(QStringLiteral("Информация о связанных с событием контактах:"), RzPanel3);
     headerCaption->setFont(faceFont(Face::Verdana, 8, true));
     header->addWidget(headerCaption, 1);
     Image2 = new PictureLabel(contactsPicture(this, false), RzPanel3);
@@ -304,7 +304,11 @@ void TForm2::RzComboBox1Change()
     resetPeriodUnlessNumber(RzComboBox1, false);
     // "как у группы (7 дн.)" says its days itself.
     const int entry = RzComboBox1->findText(RzComboBox1->currentText(), Qt::MatchExactly);
-    DaysCaption->setVisible(entry < 0 || RzComboBox1->itemData(entry).toInt() != 0);
+    const bool asGroup = entry >= 0 && RzComboBox1->itemData(entry).toInt() == 0;
+    DaysCaption->setVisible(!asGroup);
+    // The words read from their start, not scrolled to where the caret would be.
+    if (asGroup && !RzComboBox1->lineEdit()->hasFocus())
+        RzComboBox1->lineEdit()->setCursorPosition(0);
 }
 
 void TForm2::showGroupPeriod()
