@@ -4,6 +4,7 @@
 
 #include "cc_editing/event_form.h"
 #include "cc_editing/group_form.h"
+#include "dialogs/typed_fields.h"
 #include "look/panel.h"
 #include "look/picture_label.h"
 #include "modal_driver.h"
@@ -264,7 +265,7 @@ TEST_F(EventFormTest, TypedPhoneIsFilteredKeyByKey)
     EXPECT_EQ(form.RzEdit1->text(), QStringLiteral("9021234567"));
     EXPECT_TRUE(form.Image3->isVisible());
     EXPECT_FALSE(form.RzLabel9->isVisible());
-    EXPECT_EQ(form.RzEdit1->maxLength(), 24);  // room for a pasted "+7 (916) 555-44-33"
+    EXPECT_EQ(form.RzEdit1->maxLength(), kPhoneEditMaxLength);  // room for a pasted "+7 (916) 555-44-33"
 }
 
 TEST_F(EventFormTest, PeriodThatIsNotANumberGoesBackToOne)

@@ -162,8 +162,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzEdit1->setFrame(false);
     RzEdit1->setAlignment(Qt::AlignCenter);
     RzEdit1->setFont(faceFont(Face::Verdana, 8, true));
-    // Room for a number pasted with its prefix and punctuation; the digits are kept.
-    RzEdit1->setMaxLength(24);
+    RzEdit1->setMaxLength(kPhoneEditMaxLength);
     phoneLayout->addWidget(RzEdit1);
     auto* countryCode = makeCaption(QStringLiteral("+7"), ContactsPanel);
     countryCode->setFont(faceFont(Face::Verdana, 8, true));

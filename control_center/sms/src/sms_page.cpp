@@ -7,6 +7,7 @@
 #include "control_center/report_list_model.h"
 #include "control_center/report_view.h"
 #include "dialogs/balance_display.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
@@ -70,8 +71,7 @@ QLineEdit* makeEdit(const QString& objectName, const QString& name, Panel*& fram
     auto* edit = new QLineEdit(frame);
     edit->setObjectName(objectName);
     edit->setFrame(false);
-    // Room for a number pasted with its prefix and punctuation; the digits are kept.
-    edit->setMaxLength(24);
+    edit->setMaxLength(kPhoneEditMaxLength);
     edit->setFont(faceFont(Face::Verdana, 9, true));
     edit->setAccessibleName(name);
     layout->addWidget(edit);
