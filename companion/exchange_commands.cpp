@@ -87,7 +87,7 @@ QString takeFile(Arguments& options, const QString& usage, int& exitCode)
 
 namespace {
 
-const QString kEventsImported = QStringLiteral("Событий импортированно: ");
+const QString kEventsImported = QStringLiteral("Событий импортировано: ");
 
 using ImportFile = std::function<FileOutcome(TEvents&, const QString&)>;
 
@@ -146,7 +146,7 @@ int exportText(Arguments& options, const QString& eventsPath, QString (*fileName
     const FileOutcome outcome = saveFile(Events, file);
     if (!outcome.ok)
         return failure(QStringLiteral("Файл не сохранён: ") + outcome.error);
-    print(stdout, QStringLiteral("Cохранено событий: ") + QString::number(outcome.count) + u'\n');
+    print(stdout, QStringLiteral("Сохранено событий: ") + QString::number(outcome.count) + u'\n');
     if (!skippedReport.isEmpty() && outcome.skipped > 0)
         print(stdout, skippedReport + QString::number(outcome.skipped) + u'\n');
     return kOk;
@@ -172,7 +172,7 @@ int runImport(Arguments arguments)
          [](Arguments& o, const QString& e) { return runImportExcel(o, e, kImportUsage); }},
         {QStringLiteral("vcard"),
          [](Arguments& o, const QString& e) {
-             return importText(o, e, kImportUsage, importVCardFile, QStringLiteral("Контактов импортированно: "));
+             return importText(o, e, kImportUsage, importVCardFile, QStringLiteral("Контактов импортировано: "));
          }},
         {QStringLiteral("mnl"),
          [](Arguments& o, const QString& e) {

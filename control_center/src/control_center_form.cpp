@@ -395,8 +395,8 @@ void TForm1::buildSmsPage()
     SmsTab = new TSmsPage(*this, Timer2, Timer4, TabSheet4);
     m_smsPageLayout->addWidget(SmsTab, 1);
     connect(this, &TForm1::accountAnswered, SmsTab, &TSmsPage::AccountAnswered);
-    connect(this, &TForm1::statusesApplied, SmsTab, &TSmsPage::ShowSmsList);
-    connect(this, &TForm1::smsListSorted, SmsTab, &TSmsPage::ShowSmsList);
+    connect(this, &TForm1::statusesApplied, SmsTab, &TSmsPage::RefreshSmsList);
+    connect(this, &TForm1::smsListSorted, SmsTab, &TSmsPage::RefreshSmsList);
     connect(SmsTab->RzListView3->header(), &QHeaderView::sectionClicked, this, &TForm1::RzListView3ColumnClick);
     RzPageControl1->addWidget(TabSheet4);
 }
@@ -439,7 +439,7 @@ void TForm1::buildAboutPage()
     UpdateButton = pageButton(QStringLiteral("UpdateButton"), QStringLiteral("Обновление программы не требуется"), TabSheet5);
     UpdateButton->setEnabled(false);
     UpdateButton->setTextColor(look::toQColor(look::kRed));
-    SupportButton = pageButton(QStringLiteral("SupportButton"), QStringLiteral("Cлужба технической поддержки"), TabSheet5);
+    SupportButton = pageButton(QStringLiteral("SupportButton"), QStringLiteral("Служба технической поддержки"), TabSheet5);
     SupportButton->setIcon(look::statusIcon(8));
     buttons->addWidget(UpdateButton);
     buttons->addWidget(SupportButton);

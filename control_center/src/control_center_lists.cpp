@@ -11,6 +11,7 @@
 #include "dialogs/message_box.h"
 #include "look/pictures.h"
 #include "model/events.h"
+#include "sms/sms_page.h"
 
 #include <QItemSelectionModel>
 #include <QSet>
@@ -22,8 +23,6 @@
 using namespace datelark;
 
 namespace {
-
-const QString kNoGroupCaption = QStringLiteral("Без группы");
 
 int positionInGroups(const TReminderGroup* group)
 {
@@ -201,6 +200,7 @@ void TForm1::RzListView2ColumnClick(int column)
 
 void TForm1::RzListView3ColumnClick(int column)
 {
+    SmsTab->smsModel()->setCaptions(markSortedColumn(SmsTab->smsModel()->captions(), column));
     sortModelList(SortedList::Sms, column, Events, Groups);
     emit smsListSorted(column);
 }
@@ -218,6 +218,14 @@ void TForm1::DeleteEventsClick()
 
     const int answer = MMessageBox(1, 1, QStringLiteral("0=") + m_texts.LoadSingleString(QStringLiteral("msg03"), localizationPath()));
     if (answer == 0) {
+        std::vector<TReminderEventPtr> deleting;
+        for (const TReminderEventPtr& e : Events.EventsList) {
+            if (chosen.count(e.get()) > 0)
+                deleting.push_back(e);
+        }
+        // An event whose reminder could not be cancelled stays, so that it can be tried again.
+        for (const TReminderEvent* kept : CancelRemindersOfDeleted(deleting))
+            chosen.erase(kept);
         std::erase_if(Events.EventsList, [&chosen](const TReminderEventPtr& e) { return chosen.count(e.get()) > 0; });
         // The rows as they are now: the list may have been rebuilt while the question was open.
         int current = RzListView1->currentIndex().row();
@@ -260,8 +268,19 @@ void TForm1::DeleteGroupsClick()
         const TReminderGroupPtr& group = *it;
         if (positionInGroups(group.get()) < 0)
             continue;
-        if (MMessageBox(1, 1, QStringLiteral("0=Удалить события, входяще в группу?")) == 0) {
-            if (Events.DeleteEventsOfGroup(group->GroupId) > 0)
+        if (MMessageBox(1, 1, QStringLiteral("0=Удалить события, входящие в группу?")) == 0) {
+            std::vector<TReminderEventPtr> ofGroup;
+            for (const TReminderEventPtr& e : Events.EventsList) {
+                if (e->EventGroup == group->GroupId)
+                    ofGroup.push_back(e);
+            }
+            const std::unordered_set<const TReminderEvent*> kept = CancelRemindersOfDeleted(ofGroup);
+            const QString id = group->GroupId;
+            const std::size_t before = Events.EventsList.size();
+            // The events whose reminder could not be cancelled stay, without their group.
+            std::erase_if(Events.EventsList,
+                          [&](const TReminderEventPtr& e) { return e->EventGroup == id && kept.count(e.get()) == 0; });
+            if (Events.EventsList.size() != before)
                 ShowEventsOfCurrentGroup();
         }
         // Looked up again: the question ran a loop of its own.

@@ -36,7 +36,7 @@ using namespace datelark;
 
 namespace {
 
-const QString kNoLicence = QStringLiteral("Файл с лицензионным соглашеним не обнаружен");
+const QString kNoLicence = QStringLiteral("Файл с лицензионным соглашением не обнаружен");
 const QString kUpdateNotNeeded = QStringLiteral("Обновление программы не требуется");
 
 void setLabelColor(QLabel* label, std::uint32_t color)

@@ -10,6 +10,7 @@ namespace datelark {
 namespace {
 
 constexpr int kFirstStatusIconInGroupSet = 9;  // status index -1..3 -> group icons 8..12
+constexpr int kFirstStatusIconInStatusSet = 1;  // status index -1..3 -> status icons 0..4
 
 QSet<QString> groupIds()
 {
@@ -18,6 +19,22 @@ QSet<QString> groupIds()
     for (const auto& g : Groups.GroupsList)
         ids.insert(g->GroupId);
     return ids;
+}
+
+// The rows of the events whose group no longer exists, in list order.
+int showRowsOfDeletedGroups(TReportList& tmpList, TReportRow (*rowOf)(TReminderEvent&))
+{
+    tmpList.Clear();
+    try {
+        const QSet<QString> ids = groupIds();
+        for (const auto& event : Events.EventsList) {
+            if (!ids.contains(event->EventGroup))
+                tmpList.AddRow(rowOf(*event));
+        }
+    } catch (...) {
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -39,17 +56,22 @@ TReportRow eventsListRow(TReminderEvent& event)
 
 int showEventsOfDeletedGroups(TReportList& tmpList)
 {
-    tmpList.Clear();
-    try {
-        const QSet<QString> ids = groupIds();
-        for (const auto& event : Events.EventsList) {
-            if (!ids.contains(event->EventGroup))
-                tmpList.AddRow(eventsListRow(*event));
-        }
-    } catch (...) {
-        return -1;
-    }
-    return 0;
+    return showRowsOfDeletedGroups(tmpList, &eventsListRow);
+}
+
+TReportRow smsListRow(TReminderEvent& event)
+{
+    TReportRow row;
+    row.ImageIndex = event.GetSatusImageIndex() + kFirstStatusIconInStatusSet;
+    row.Caption = event.Status;
+    row.SubItems = {event.EventDate.left(5), event.EventDescription};
+    row.Event = &event;
+    return row;
+}
+
+int showSmsRowsOfDeletedGroups(TReportList& tmpList)
+{
+    return showRowsOfDeletedGroups(tmpList, &smsListRow);
 }
 
 TReportRow groupsListRow(TReminderGroup& group, int eventCount)

@@ -1,5 +1,7 @@
 #include "dialogs/dialog_text.h"
 
+#include "model/events.h"
+
 namespace datelark {
 
 QString trimBlanks(const QString& text)
@@ -22,6 +24,11 @@ QString russianNumber(double value)
 
 QString phoneDigits(const QString& typed)
 {
+    // A whole number as it is written down or pasted, "+7 (916) 555-44-33" or "8 916 555-44-33",
+    // goes the way of the phones the Control Center stores: country prefix and punctuation off.
+    const QString whole = TEvents::ClearPhone(trimBlanks(typed));
+    if (whole.size() == 10)
+        return whole;
     QString digits;
     for (const QChar c : trimBlanks(typed).left(10))
         if (c >= u'0' && c <= u'9')

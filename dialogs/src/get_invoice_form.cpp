@@ -1,5 +1,6 @@
 #include "dialogs/get_invoice_form.h"
 
+#include "dialogs/address_open.h"
 #include "dialogs/application_info.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/message_box.h"
@@ -87,9 +88,13 @@ TGetInvoiceForm::TGetInvoiceForm(QWidget* parent)
     redirect->setWordWrap(true);
     redirect->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     redirectRow->addWidget(redirect, 1);
+    // The payment aggregator's logo only shows whom the payment goes through: a picture, not a
+    // button.
     Image1 = new PictureLabel(paymentLogo(), body);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setToolTip(QStringLiteral("Вызвать Datelark Control Center"));
+    Image1->setClickable(false);
+    Image1->setToolTip(QStringLiteral("Платежный агрегатор OnPay"));
+    Image1->setAccessibleName(Image1->toolTip());
     redirectRow->addWidget(Image1);
     column->addLayout(redirectRow);
 
@@ -101,7 +106,11 @@ TGetInvoiceForm::TGetInvoiceForm(QWidget* parent)
     RzRadioButton3 = makePackage(packages, "RzRadioButton3", 200);
     for (QRadioButton* button : {RzRadioButton1, RzRadioButton2, RzRadioButton3}) {
         packageColumn->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, [this, button] { RzRadioButton1Click(button); });
+        // The toggle, not the click: assistive tools and the arrow keys check a package without one.
+        connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+            if (on)
+                RzRadioButton1Click(button);
+        });
     }
     column->addWidget(packages, 1);
 
@@ -207,8 +216,8 @@ void TGetInvoiceForm::Timer5Timer()
         return;
     }
     m_invoiceNumber = *number;
-    // A browser that cannot be opened is not reported; the order exists in the service anyway.
-    UrlOpener::instance().openUrl(paymentPageUrl(m_invoiceNumber));
+    // Without a browser the user is given the page's address; the order exists in the service.
+    openAddress(paymentPageUrl(m_invoiceNumber));
     close();
 }
 

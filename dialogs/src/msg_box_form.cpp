@@ -27,8 +27,38 @@ constexpr int kFooterHeight = 35;
 constexpr int kPanelMargin = 3;  // the background's frame
 constexpr int kRowTopMargin = 5;
 constexpr int kParagraphGap = 3;
+constexpr int kButtonHeight = 22;
+constexpr int kCharsPerLine = 30;
 
 QPointer<TMsgBoxForm> g_shared;
+
+// The strip is 35 pixels high; a caption font taller than the design's leaves the buttons room
+// below it all the same, and the box grows by the difference.
+int footerHeight()
+{
+    return qMax(kFooterHeight, FooterStrip::heightFor(kButtonHeight));
+}
+
+// A long path or address has no blanks to wrap at; it may break after a "/" or "\" instead of
+// anywhere in a name. Only words longer than a line get the (invisible) break chances.
+QString withPathBreaks(const QString& text)
+{
+    constexpr QChar kBreakChance(0x200B);  // zero-width space
+    QStringList words = text.split(u' ');
+    for (QString& word : words) {
+        if (word.size() <= kCharsPerLine)
+            continue;
+        QString broken;
+        broken.reserve(word.size() + word.size() / 4);
+        for (const QChar c : word) {
+            broken += c;
+            if (c == u'/' || c == u'\\')
+                broken += kBreakChance;
+        }
+        word = broken;
+    }
+    return words.join(u' ');
+}
 
 struct ButtonCaptions {
     QString first;
@@ -55,7 +85,7 @@ FlatButton* makeButton(QWidget* parent, const QString& name, bool bold)
     auto* button = new FlatButton(QString(), parent);
     button->setObjectName(name);
     button->setFont(faceFont(Face::Verdana, 8, bold));
-    button->setFixedSize(110, 22);
+    button->setFixedSize(110, kButtonHeight);
     button->setFaceColor(toQColor(kButtonFace));
     button->setFrameColor(toQColor(kButtonFrame));
     button->setHighlightColor(toQColor(kGreen));
@@ -105,7 +135,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
 
     RzGroupBox1 = new FooterStrip(RzPanel14);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
-    RzGroupBox1->setFixedHeight(kFooterHeight);
+    RzGroupBox1->setFixedHeight(footerHeight());
     column->addWidget(RzGroupBox1);
 
     RzLabel1 = RzGroupBox1->caption();
@@ -122,7 +152,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
     connect(RzButton2, &QPushButton::clicked, this, &TMsgBoxForm::RzButton2Click);
 
     setBackgroundStyle(Background::White);
-    fitHeight(messageBoxHeight(0));
+    fitHeight(messageBoxHeight(0) + footerHeight() - kFooterHeight);
 }
 
 void TMsgBoxForm::setBackgroundStyle(Background background)
@@ -181,7 +211,7 @@ bool TMsgBoxForm::Prepare(int T, int BT, const QString& Txt)
     else
         RzLabel1->setText(QLatin1Char(' ') + ApplicationInfo::title());
 
-    const int estimatedHeight = messageBoxHeight(lines);
+    const int estimatedHeight = messageBoxHeight(lines) + footerHeight() - kFooterHeight;
 
     Image1->clear();
     Image1->setPixmap(messageIcon(T));
@@ -206,7 +236,8 @@ bool TMsgBoxForm::Prepare(int T, int BT, const QString& Txt)
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, toQColor(paragraph.color));
         label->setPalette(pal);
-        label->setText(paragraph.text);
+        label->setText(withPathBreaks(paragraph.text));
+        label->setAccessibleName(paragraph.text);
         const int height = label->heightForWidth(kTextWidth);
         label->setGeometry(0, top, kTextWidth, qMax(height, 1));
         label->show();
@@ -215,7 +246,7 @@ bool TMsgBoxForm::Prepare(int T, int BT, const QString& Txt)
 
     // The height comes from a character-count estimate; where a face wider than the estimate
     // wraps more, the box grows so that no paragraph is cut off.
-    const int available = estimatedHeight - 2 * kPanelMargin - kFooterHeight - kRowTopMargin;
+    const int available = estimatedHeight - 2 * kPanelMargin - footerHeight() - kRowTopMargin;
     const int needed = top - kParagraphGap;
     fitHeight(needed > available ? estimatedHeight + (needed - available) : estimatedHeight);
     return true;
@@ -262,6 +293,14 @@ void TMsgBoxForm::reject()
 
 void TMsgBoxForm::closeEvent(QCloseEvent* event)
 {
+    // The box asks the window manager for a frame without title-bar buttons; one that draws a
+    // close button anyway gets the answer "Закрыть" when that is the only one, and nothing
+    // otherwise: a question is answered by its own buttons.
+    if (m_open && RzButton2->isHidden()) {
+        event->ignore();
+        RzButton1Click();
+        return;
+    }
     event->ignore();
 }
 

@@ -153,7 +153,7 @@ TSendSMSForm::TSendSMSForm(QWidget* parent)
     RzEdit1->setFrame(false);
     RzEdit1->setAlignment(Qt::AlignCenter);
     RzEdit1->setFont(faceFont(Face::Verdana, 8, true));
-    RzEdit1->setMaxLength(11);
+    RzEdit1->setMaxLength(kPhoneEditMaxLength);
     editLayout->addWidget(RzEdit1);
     phoneRow->addWidget(RzEdit1Frame);
     RzLabel9 = makeLabel(QStringLiteral("9"), RzGroupBox6, faceFont(Face::Verdana, 8, true));

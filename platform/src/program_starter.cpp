@@ -21,6 +21,29 @@ public:
     {
         return QProcess::startDetached(QStringLiteral("xdg-open"), {url});
     }
+
+    bool openUrlReporting(const QString& url, std::function<void()> onFailure) override
+    {
+        // xdg-open starts whatever it finds and tells by its exit code when it found nothing. It
+        // is watched, not detached: the object is never destroyed while it runs (that would end
+        // it, and a browser it waits for with it), and its output goes nowhere, so a program it
+        // started keeps running after this one ends.
+        auto* process = new QProcess;
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, onFailure = std::move(onFailure)](int exitCode, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if ((status != QProcess::NormalExit || exitCode != 0) && onFailure)
+                                 onFailure();
+                         });
+        process->start(QStringLiteral("xdg-open"), {url});
+        if (!process->waitForStarted()) {
+            delete process;
+            return false;
+        }
+        return true;
+    }
 };
 
 std::atomic<ProgramStarter*> g_starter{nullptr};

@@ -165,6 +165,20 @@ void applyBatchAnswer(ScheduleMode mode, const ScheduleBatch& batch, const QStri
         batch[i].event->SID = sids[qsizetype(i)];
 }
 
+void applyBatchStatuses(ScheduleMode mode, const ScheduleBatch& batch, const QString& answer)
+{
+    if (answer.isEmpty())
+        return;
+    if (mode == ScheduleMode::Cancel) {
+        for (const ScheduleEntry& entry : batch)
+            entry.event->Status.clear();
+        return;
+    }
+    const std::size_t given = std::min(batch.size(), std::size_t(SplitAnswer(answer, u'|').size()));
+    for (std::size_t i = 0; i < given; ++i)
+        batch[i].event->Status = kStatusQueued;
+}
+
 BalanceWalk walkBalance(const std::vector<TReminderEventPtr>& candidates, qint64 balance)
 {
     BalanceWalk walk;
@@ -216,7 +230,7 @@ QString smsPageQuestion(ScheduleMode mode, const BalanceWalk& walk)
     QStringList lines;
     if (walk.notEnough)
         lines << QStringLiteral("0=Ваш баланс недостаточен для отправки СМС напоминаний в полном объеме, но она может "
-                                "быть выполшнена частично.");
+                                "быть выполнена частично.");
     lines << QStringLiteral("0=Запланировать отправку СМС напоминаний в день наступления события в 10:00?")
           << QStringLiteral("255=Количество СМС: ") + QString::number(walk.total);
     return lines.join(u'\n');

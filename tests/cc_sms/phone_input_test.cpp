@@ -25,6 +25,9 @@ TEST(PhoneInputTest, DigitsOfTheFirstTenCharactersDecideKindCounterAndColour)
         {"90212345678", "9021234567", PhoneInput::Kind::Mobile, 0, look::kGreen},
         {"+7902123456", "790212345", PhoneInput::Kind::Incomplete, 1, look::kRed},
         {"абв9", "9", PhoneInput::Kind::Incomplete, 9, look::kRed},
+        // A whole number pasted with its country prefix and punctuation.
+        {"+7 (916) 555-44-33", "9165554433", PhoneInput::Kind::Mobile, 0, look::kGreen},
+        {"8 (495) 123-45-67", "4951234567", PhoneInput::Kind::Other, 0, look::kOrange},
     };
     for (const Case& c : cases) {
         const PhoneInput input = readPhoneInput(QString::fromUtf8(c.typed));

@@ -50,7 +50,7 @@ protected:
         writeFile(QStringLiteral("/Config/default.lan"),
                   {QStringLiteral("appName_01=Datelark Control Center"), QStringLiteral("msg02=Не удалось загрузить список событий"),
                    QStringLiteral("msg03=Удалить отмеченные события?"),
-                   QStringLiteral("msg10=Удалить отмеченные группы вместе с их событиями?")});
+                   QStringLiteral("msg10=Удалить отмеченные группы?")});
     }
 
     void TearDown() override
@@ -145,7 +145,7 @@ protected:
             if (text) {
                 QStringList lines;
                 for (QLabel* l : box->paragraphLabels())
-                    lines.append(l->text());
+                    lines.append(l->text().remove(QChar(0x200B)));  // as read: without the path's break chances
                 *text = lines.join(u'\n');
             }
             letPollsFire();

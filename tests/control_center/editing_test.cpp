@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "cc_editing/date_field.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -132,7 +132,18 @@ TEST_F(ControlCenterEditingTest, AnEventWithoutGroupGivenOneLeavesTheNoGroupTab)
     ASSERT_EQ(tabCaptions(), (QStringList{"Работа", "Без группы"}));
     window.RzTabControl1->setCurrentIndex(1);
     window.RzListView1->selectPosition(0);
+    // "Готово" alone keeps the event where it was.
     whenDialogOpens<TForm2>([&](TForm2& dialog) { dialog.RzButton1->click(); });
+    window.EditEventClick();
+    EXPECT_EQ(Events.EventsList[0]->EventGroup, QStringLiteral("100"));
+    EXPECT_EQ(tabCaptions(), (QStringList{"Работа", "Без группы"}));
+    EXPECT_EQ(shownEvents(), QStringList{"Анна"});
+    // A group picked in the dialog takes it.
+    window.RzListView1->selectPosition(0);
+    whenDialogOpens<TForm2>([&](TForm2& dialog) {
+        dialog.RzImageComboBox1->setCurrentIndex(0);
+        dialog.RzButton1->click();
+    });
     window.EditEventClick();
     EXPECT_EQ(Events.EventsList[0]->EventGroup, QStringLiteral("200"));
     EXPECT_EQ(tabCaptions(), QStringList{"Работа"});

@@ -138,8 +138,8 @@ TEST_F(ControlCenterTest, DeletingAGroupWithItsEvents)
     answerInOrder({0, 0});
     window.DeleteGroupsClick();
     ASSERT_EQ(MessageBoxSeam::calls().size(), 2);
-    EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Удалить отмеченные группы вместе с их событиями?"));
-    EXPECT_EQ(MessageBoxSeam::calls()[1].Txt, QStringLiteral("0=Удалить события, входяще в группу?"));
+    EXPECT_EQ(MessageBoxSeam::calls()[0].Txt, QStringLiteral("0=Удалить отмеченные группы?"));
+    EXPECT_EQ(MessageBoxSeam::calls()[1].Txt, QStringLiteral("0=Удалить события, входящие в группу?"));
     EXPECT_EQ(shownGroups(), QStringList{"Работа"});
     EXPECT_EQ(tabCaptions(), QStringList{"Работа"});
     EXPECT_EQ(window.RzTabControl1->tag(0), 0);

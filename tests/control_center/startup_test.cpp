@@ -44,7 +44,7 @@ TEST_F(ControlCenterTest, StartsWithoutAnEventsFile)
     EXPECT_EQ(window.RzTabControl1->count(), 0);
     EXPECT_EQ(window.eventsModel()->rowCount(), 0);
     EXPECT_EQ(window.groupsModel()->rowCount(), 0);
-    EXPECT_EQ(window.LicenceText->toPlainText(), QStringLiteral("Файл с лицензионным соглашеним не обнаружен"));
+    EXPECT_EQ(window.LicenceText->toPlainText(), QStringLiteral("Файл с лицензионным соглашением не обнаружен"));
     EXPECT_TRUE(window.Timer8->isActive());  // the account query of start-up
 
     startForm().Timer2Timer();

@@ -10,7 +10,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QDateEdit>
+#include "cc_editing/date_field.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 

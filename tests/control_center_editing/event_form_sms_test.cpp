@@ -7,7 +7,7 @@
 #include "service/message_statuses.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "cc_editing/date_field.h"
 #include <QPlainTextEdit>
 
 using namespace datelark;

@@ -4,12 +4,13 @@
 
 #include "cc_editing/event_form.h"
 #include "cc_editing/group_form.h"
+#include "dialogs/typed_fields.h"
 #include "look/panel.h"
 #include "look/picture_label.h"
 #include "modal_driver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "cc_editing/date_field.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -40,13 +41,16 @@ TEST_F(EventFormTest, OpensForAddingWithTheCurrentTabsGroup)
     ASSERT_EQ(form.RzImageComboBox1->count(), 2);
     EXPECT_EQ(form.RzImageComboBox1->itemText(0), QStringLiteral("Дни рождения"));
     EXPECT_EQ(form.RzImageComboBox1->currentIndex(), 1);
-    ASSERT_EQ(form.RzComboBox1->count(), 60);
-    EXPECT_EQ(form.RzComboBox1->itemText(0), QStringLiteral("1"));
-    EXPECT_EQ(form.RzComboBox1->itemText(59), QStringLiteral("60"));
-    EXPECT_EQ(form.RzComboBox1->currentText(), QStringLiteral("1"));
+    // A new event warns as its group does: period 0, shown with the group's days.
+    ASSERT_EQ(form.RzComboBox1->count(), 61);
+    EXPECT_EQ(form.RzComboBox1->itemText(0), QStringLiteral("как у группы (7 дн.)"));
+    EXPECT_EQ(form.RzComboBox1->itemText(1), QStringLiteral("1"));
+    EXPECT_EQ(form.RzComboBox1->itemText(60), QStringLiteral("60"));
+    EXPECT_EQ(form.RzComboBox1->currentText(), QStringLiteral("как у группы (7 дн.)"));
+    EXPECT_FALSE(form.DaysCaption->isVisible());
     ASSERT_EQ(form.RzImageComboBox2->count(), 2);
     EXPECT_EQ(form.RzImageComboBox2->itemText(0), QStringLiteral("Нет"));
-    EXPECT_EQ(form.RzImageComboBox2->itemText(1), QStringLiteral("Запланированно"));
+    EXPECT_EQ(form.RzImageComboBox2->itemText(1), QStringLiteral("Запланировано"));
     EXPECT_EQ(form.RzImageComboBox2->currentIndex(), -1);
     EXPECT_EQ(form.SmsState, TForm2::kSmsNone);
     EXPECT_FALSE(form.RzButton1->isEnabled());  // no text yet
@@ -75,7 +79,7 @@ TEST_F(EventFormTest, AddsAnEventThroughTheDialog)
     form.RzDateTimeEdit1->setDate(QDate(1980, 5, 21));
     form.RzImageComboBox1->setCurrentIndex(1);
     form.RzMemo1->insertPlainText(QStringLiteral("  Сдать отчёт  "));
-    form.RzComboBox1->setCurrentIndex(13);
+    form.RzComboBox1->setCurrentIndex(14);
     form.RzEdit2->setText(QStringLiteral(" boss@mail.ru "));
     form.RzEdit1->setText(QStringLiteral("9031234567"));
     ASSERT_TRUE(form.RzButton1->isEnabled());
@@ -113,7 +117,7 @@ TEST_F(EventFormTest, EditsTheEventInPlace)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактирование события"));
     EXPECT_EQ(form.RzImageComboBox1->currentIndex(), 1);  // its own group, not the tab's
     EXPECT_EQ(form.RzComboBox1->currentText(), QStringLiteral("5"));
-    EXPECT_EQ(form.RzComboBox1->currentIndex(), 4);  // its entry, highlighted in the list
+    EXPECT_EQ(form.RzComboBox1->currentIndex(), 5);  // its entry, highlighted in the list
     EXPECT_EQ(form.RzDateTimeEdit1->date(), QDate(1980, 3, 15));
     EXPECT_EQ(form.RzMemo1->toPlainText(), QStringLiteral("Иван"));
     EXPECT_EQ(form.RzEdit2->text(), QStringLiteral("ivan@mail.ru"));
@@ -147,8 +151,8 @@ TEST_F(EventFormTest, EditingReadsWhatTheEventHolds)
         const char* periodText;
     } cases[] = {
         {"01.12.1999", "2", 60, QDate(1999, 12, 1), 1, "60"},
-        {"24.08", "1", 0, QDate(2026, 8, 24), 0, "0"},           // imported without a year
-        {"", "9", 90, QDate(2026, 3, 10), 0, "90"},              // no date; a deleted group
+        {"24.08", "1", 0, QDate(2026, 8, 24), 0, "как у группы (7 дн.)"},  // imported without a year
+        {"", "9", 90, QDate(2026, 3, 10), -1, "90"},             // no date; a deleted group
         {"31.02.2000", "1", 3, QDate(2026, 3, 10), 0, "3"},       // unreadable date
     };
     for (const auto& c : cases) {
@@ -160,7 +164,7 @@ TEST_F(EventFormTest, EditingReadsWhatTheEventHolds)
         form.show();
         EXPECT_EQ(form.RzDateTimeEdit1->date(), c.shown);
         EXPECT_EQ(form.RzImageComboBox1->currentIndex(), c.groupEntry);
-        EXPECT_EQ(form.RzComboBox1->currentText(), QString::fromLatin1(c.periodText));
+        EXPECT_EQ(form.RzComboBox1->currentText(), QString::fromUtf8(c.periodText));
     }
 }
 
@@ -225,7 +229,7 @@ TEST_F(EventFormTest, PhoneEditKeepsDigitsAndColoursByKind)
     } cases[] = {
         {"", "", kRedColor, false, true, "0"},
         {"ab", "", kRedColor, false, true, "0"},
-        {"+7 (902)123-45-67", "790212", kRedColor, false, true, "6"},
+        {"+7 (902)123-45-67", "9021234567", kGreenColor, true, false, "10"},  // a whole number, pasted
         {" 902 123 45 67", "90212345", kRedColor, false, true, "8"},
         {"9021234567", "9021234567", kGreenColor, true, false, "10"},
         {"90212345678", "9021234567", kGreenColor, true, false, "10"},
@@ -261,7 +265,7 @@ TEST_F(EventFormTest, TypedPhoneIsFilteredKeyByKey)
     EXPECT_EQ(form.RzEdit1->text(), QStringLiteral("9021234567"));
     EXPECT_TRUE(form.Image3->isVisible());
     EXPECT_FALSE(form.RzLabel9->isVisible());
-    EXPECT_EQ(form.RzEdit1->maxLength(), 11);
+    EXPECT_EQ(form.RzEdit1->maxLength(), kPhoneEditMaxLength);  // room for a pasted "+7 (916) 555-44-33"
 }
 
 TEST_F(EventFormTest, PeriodThatIsNotANumberGoesBackToOne)

@@ -1,8 +1,10 @@
 #include "dialog_fixture.h"
 #include "dialogs/get_invoice_form.h"
 #include "look/flat_button.h"
+#include "look/picture_label.h"
 #include "reference_service.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -76,6 +78,43 @@ TEST_F(GetInvoiceFormTest, DoneWaitsForAPick)
     QTest::mouseClick(form.RzRadioButton1, Qt::LeftButton);
     EXPECT_EQ(form.SmsCount, 50);
     EXPECT_DOUBLE_EQ(form.Amount, 37.5);
+}
+
+// Assistive tools check a package through the accessible action, without a click; the keyboard's
+// arrows move the check the same way.
+TEST_F(GetInvoiceFormTest, PackageCheckedWithoutAClickEnablesDone)
+{
+    TGetInvoiceForm form;
+    form.Price = 1.5;
+    form.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.RzRadioButton2);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    const QStringList actions = accessible->actionInterface()->actionNames();
+    const QString action = actions.contains(QAccessibleActionInterface::toggleAction())
+                               ? QAccessibleActionInterface::toggleAction()
+                               : QAccessibleActionInterface::pressAction();
+    accessible->actionInterface()->doAction(action);
+    EXPECT_TRUE(form.RzRadioButton2->isChecked());
+    EXPECT_TRUE(form.RzButton1->isEnabled());
+    EXPECT_EQ(form.SmsCount, 100);
+    EXPECT_DOUBLE_EQ(form.Amount, 150.0);
+    form.RzRadioButton3->setChecked(true);
+    EXPECT_EQ(form.SmsCount, 200);
+}
+
+// The payment aggregator's logo is a picture: nothing to press, named for what it shows.
+TEST_F(GetInvoiceFormTest, LogoIsAPicture)
+{
+    TGetInvoiceForm form;
+    form.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Image1);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Платежный агрегатор OnPay"));
+    EXPECT_FALSE(accessible->actionInterface() &&
+                 accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(form.Image1->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(GetInvoiceFormTest, InvoiceOpensThePaymentPageAndCloses)

@@ -290,6 +290,61 @@ TEST_F(MessageBoxTest, EscapeAndCloseDoNotAnswer)
     EXPECT_TRUE(stillOpen);
 }
 
+// The window manager's close button, where one is drawn in spite of the frame asked for, answers
+// a box that has only "Закрыть"; a question waits for its own buttons (above).
+TEST_F(MessageBoxTest, FrameAsksForNoTitleBarButtonsAndCloseEndsANotice)
+{
+    int answered = -1;
+    whenModalOpens([&](QWidget* modal) {
+        const Qt::WindowFlags flags = modal->windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+        modal->close();
+    });
+    answered = MMessageBox(0, 0, QStringLiteral("0=События обработаны"));
+    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(TMsgBoxForm::shared().isVisible());
+}
+
+// The footer's caption (title and version) stands above the buttons, not over them.
+TEST_F(MessageBoxTest, FooterCaptionClearsTheButtons)
+{
+    ApplicationInfo::set(QStringLiteral("Datelark Control Center"), QStringLiteral("3.2016.1201.3"));
+    for (int BT : {0, 1}) {
+        SCOPED_TRACE(BT);
+        QRect caption;
+        QRect first;
+        int outer = 0;
+        whenModalOpens([&](QWidget* modal) {
+            auto* box = static_cast<TMsgBoxForm*>(modal);
+            caption = QRect(box->RzLabel1->mapTo(box, QPoint(0, 0)), box->RzLabel1->size());
+            first = QRect(box->RzButton1->mapTo(box, QPoint(0, 0)), box->RzButton1->size());
+            outer = modal->frameGeometry().height();
+            button(modal, "RzButton1")->click();
+        });
+        MMessageBox(0, BT, QStringLiteral("0=x"));
+        EXPECT_LE(caption.bottom(), first.top() - 1) << caption.bottom() << " " << first.top();
+        EXPECT_GE(outer, 83);
+    }
+}
+
+// A long path wraps after its separators, not inside a folder's name; what is read stays the same.
+TEST_F(MessageBoxTest, LongPathsWrapAtTheirSeparators)
+{
+    const QString path = QStringLiteral("/home/пользователь/Документы/Напоминания/Data/events.txt");
+    TMsgBoxForm box;
+    ASSERT_TRUE(box.Prepare(2, 0, QStringLiteral("255=Не удалось сохранить ") + path + QStringLiteral("\n0=Короткая строка")));
+    const QList<QLabel*> labels = box.paragraphLabels();
+    ASSERT_EQ(labels.size(), 2);
+    QString shown = labels[0]->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("/\u200BДокументы/\u200B")));
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, QStringLiteral("Не удалось сохранить ") + path);
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("Короткая строка"));  // short words are left alone
+}
+
 TEST_F(MessageBoxTest, SecondCallShowsOnlyItsOwnParagraphs)
 {
     TMsgBoxForm& box = TMsgBoxForm::shared();

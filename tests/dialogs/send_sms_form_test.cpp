@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/get_invoice_form.h"
 #include "dialogs/send_sms_form.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/group_box.h"
@@ -76,7 +77,7 @@ TEST_F(SendSmsFormTest, CreationTexts)
     EXPECT_FALSE(form.phoneChanged());
     EXPECT_EQ(form.RzLabel9->text(), QStringLiteral("9"));
     EXPECT_TRUE(form.Image3->isHidden());
-    EXPECT_EQ(form.RzEdit1->maxLength(), 11);
+    EXPECT_EQ(form.RzEdit1->maxLength(), kPhoneEditMaxLength);  // room for a pasted "+7 (916) 555-44-33"
     EXPECT_EQ(form.Timer8->interval(), 100);
     EXPECT_EQ(form.Timer3->interval(), 100);
     EXPECT_TRUE(form.Timer8->isActive());  // the balance refresh starts at creation
@@ -97,9 +98,11 @@ TEST_F(SendSmsFormTest, PhoneFieldKeepsTheDigitsOfItsFirstTenCharacters)
         bool valid;
         const char* missing;
     } const cases[] = {
-        // The field holds at most 11 characters; of those only the first ten count.
-        {"+7 (902)123-45-67", "790212", kRedColor, false, "4"},
-        {"+7 (902) 123-45-67", "79021", kRedColor, false, "5"},
+        // A whole number pasted with its prefix and punctuation keeps its ten digits; otherwise
+        // only the digits among the first ten characters count.
+        {"+7 (902)123-45-67", "9021234567", kGreenColor, true, "0"},
+        {"+7 (902) 123-45-67", "9021234567", kGreenColor, true, "0"},
+        {"+7 (902) 123", "79021", kRedColor, false, "5"},
         {"8902123456", "8902123456", kOrangeColor, false, "0"},
         {"9021234567", "9021234567", kGreenColor, true, "0"},
         {" 902 123 45 67", "90212345", kRedColor, false, "2"},

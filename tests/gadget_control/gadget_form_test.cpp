@@ -17,7 +17,7 @@ using namespace datelark::test;
 namespace {
 
 const QString kNotSetUpHint = QStringLiteral("СМС оповещение не настроено. Настроить?");
-const QString kNoneHint = QStringLiteral("СМС не запланированно. Запланировать?");
+const QString kNoneHint = QStringLiteral("СМС не запланировано. Запланировать?");
 
 QColor labelBackground(const EventRow* row)
 {

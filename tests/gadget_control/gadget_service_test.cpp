@@ -19,8 +19,8 @@ using namespace datelark::test;
 
 namespace {
 
-const QString kQueuedHint = QStringLiteral("СМС оповещение запланированно. Отменить?");
-const QString kNoneHint = QStringLiteral("СМС не запланированно. Запланировать?");
+const QString kQueuedHint = QStringLiteral("СМС оповещение запланировано. Отменить?");
+const QString kNoneHint = QStringLiteral("СМС не запланировано. Запланировать?");
 
 // A loopback door in front of the service that holds every request until the test lets it through,
 // so the gadget's poll can be seen ticking while the answer is still out.

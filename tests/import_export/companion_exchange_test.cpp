@@ -87,23 +87,23 @@ TEST_F(CompanionExchangeTest, VCardAndMindletIntoAnInstallation)
                                  test::dataFile(QStringLiteral("import_export/outlook_21_qp_cp1251.vcf")), QStringLiteral("--dir"),
                                  install});
     ASSERT_EQ(cards.exitCode, 0) << cards.err.toStdString();
-    EXPECT_EQ(cards.out, QStringLiteral("Контактов импортированно: 2\n"));
+    EXPECT_EQ(cards.out, QStringLiteral("Контактов импортировано: 2\n"));
     const CompanionRun mnl = companion({QStringLiteral("import"), QStringLiteral("mnl"), QStringLiteral("--dir"), install,
                                test::dataFile(QStringLiteral("import_export/mindlet.txt"))});
     ASSERT_EQ(mnl.exitCode, 0) << mnl.err.toStdString();
-    EXPECT_EQ(mnl.out, QStringLiteral("Событий импортированно: 7\n"));
+    EXPECT_EQ(mnl.out, QStringLiteral("Событий импортировано: 7\n"));
     const QByteArray saved = test::readBytes(install + QStringLiteral("/Data/events.txt"));
     EXPECT_TRUE(saved.contains(encodeWindows1251(QStringLiteral("Иван Петров"))));
     EXPECT_TRUE(saved.contains(encodeWindows1251(QStringLiteral("|3102|01|2|Неправильная дата|").mid(1))));
 
     const CompanionRun again = companion({QStringLiteral("import"), QStringLiteral("mnl"),
                                  test::dataFile(QStringLiteral("import_export/mindlet.txt")), QStringLiteral("--dir"), install});
-    EXPECT_EQ(again.out, QStringLiteral("Событий импортированно: 0\n"));
+    EXPECT_EQ(again.out, QStringLiteral("Событий импортировано: 0\n"));
 
     const CompanionRun exported = companion({QStringLiteral("export"), QStringLiteral("vcard"), path(QStringLiteral("all")),
                                     QStringLiteral("--dir"), install});
     EXPECT_EQ(exported.exitCode, 0);
-    EXPECT_EQ(exported.out, QStringLiteral("Cохранено событий: 9\n"));
+    EXPECT_EQ(exported.out, QStringLiteral("Сохранено событий: 9\n"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("all.vcf"))));
 }
 
@@ -152,7 +152,7 @@ TEST_F(CompanionExchangeTest, PhonesSurviveRoundTripsIntoAnEmptyEventsFile)
     const CompanionRun back = companion({QStringLiteral("import"), QStringLiteral("vcard"), path(QStringLiteral("trip.vcf")),
                                          QStringLiteral("--file"), fromCards});
     ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
-    EXPECT_EQ(back.out, QStringLiteral("Контактов импортированно: 4\n"));
+    EXPECT_EQ(back.out, QStringLiteral("Контактов импортировано: 4\n"));
     EXPECT_EQ(eventsWithPhones(fromCards), expected) << "phones and dates come back; cards carry no group";
 }
 

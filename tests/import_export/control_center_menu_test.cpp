@@ -156,7 +156,7 @@ TEST_F(MenuTest, CalendarExportAndImportFromTheMenu)
     f.Calendar2->trigger();
     ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
     EXPECT_EQ(MessageBoxSeam::calls().first().Txt,
-              QStringLiteral("0=Cохранено событий: 3\n255=Пропущено событий без даты: 1"));
+              QStringLiteral("0=Сохранено событий: 3\n255=Пропущено событий без даты: 1"));
     EXPECT_EQ(FileDialogSeam::calls().first().filter, QStringLiteral("iCalendar files |*.ics|Все файлы |*.*"));
     ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".ics")));
 
@@ -181,7 +181,7 @@ TEST_F(MenuTest, CalendarExportAndImportFromTheMenu)
     ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
     // "Мария" is in the list already.
     EXPECT_EQ(MessageBoxSeam::calls().first().Txt,
-              QStringLiteral("0=Событий импортированно: 3\n255=Пропущено событий, которые не повторяются ежегодно: 3"));
+              QStringLiteral("0=Событий импортировано: 3\n255=Пропущено событий, которые не повторяются ежегодно: 3"));
     EXPECT_TRUE(shownEvents().contains(QStringLiteral("Старый знакомый")));
 
     // Cancelled in the dialog: nothing imported, nothing reported.

@@ -401,7 +401,7 @@ TEST_F(FormsTest, VCardAndMindletCommands)
     FileDialogSeam::answerAlways(chosen);
     vCardExportCommand(host);
     EXPECT_EQ(FileDialogSeam::calls().first().filter, QStringLiteral("vCard files |*.vcf|Все файлы |*.*"));
-    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Cохранено событий: 1"));
+    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Сохранено событий: 1"));
     EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".vcf")));
 
     FileDialogSeam::answerAlways(dir.filePath(QStringLiteral("missing/cards.vcf")));
@@ -412,7 +412,7 @@ TEST_F(FormsTest, VCardAndMindletCommands)
     vCardImportCommand(host);
     EXPECT_EQ(FileDialogSeam::calls().first().title,
               QStringLiteral("Datelark Control Center :: Выбор файла vCard с информацией о событиях"));
-    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Контактов импортированно: 2"));
+    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Контактов импортировано: 2"));
     EXPECT_EQ(host.refreshed, 1);
 
     FileDialogSeam::answerAlways(test::dataFile(QStringLiteral("import_export/mindlet.txt")));
@@ -420,7 +420,7 @@ TEST_F(FormsTest, VCardAndMindletCommands)
     EXPECT_EQ(FileDialogSeam::calls().first().title,
               QStringLiteral("Datelark Control Center :: Выбор файла MNL с информацией о событиях"));
     EXPECT_EQ(FileDialogSeam::calls().first().filter, QStringLiteral("MNL files |*.txt|Все файлы |*.*"));
-    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Событий импортированно: 7"));
+    EXPECT_EQ(messages().last(), QStringLiteral("0|0|0=Событий импортировано: 7"));
 
     FileDialogSeam::answerAlways(dir.filePath(QStringLiteral("absent.txt")));
     MNLImportCommand(host);

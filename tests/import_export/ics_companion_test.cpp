@@ -82,7 +82,7 @@ TEST_F(IcsCompanionTest, CalendarParserRemindsOfTheEventsUpcomingListsOnEveryDay
         GTEST_SKIP() << "python3-icalendar and python3-dateutil are not installed (scripts/install-deps)";
     const CompanionRun exported = run({QStringLiteral("export"), QStringLiteral("ics"), path(QStringLiteral("list"))});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(exported.out, QStringLiteral("Cохранено событий: 13\nПропущено событий без даты: 1\n"));
+    EXPECT_EQ(exported.out, QStringLiteral("Сохранено событий: 13\nПропущено событий без даты: 1\n"));
     const QString ics = path(QStringLiteral("list.ics"));
     ASSERT_TRUE(QFile::exists(ics));
 
@@ -119,7 +119,7 @@ TEST_F(IcsCompanionTest, ImportTakesYearlyEventsIntoTheGroupAndCountsTheOthers)
     const CompanionRun imported =
         run({QStringLiteral("import"), QStringLiteral("ics"), calendar, QStringLiteral("--group"), QStringLiteral("2")});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
-    EXPECT_EQ(imported.out, QStringLiteral("Событий импортированно: 4\n"
+    EXPECT_EQ(imported.out, QStringLiteral("Событий импортировано: 4\n"
                                            "Пропущено событий, которые не повторяются ежегодно: 3\n"));
     const TextFileContent saved = readTextFile(eventsFile);
     EXPECT_TRUE(saved.lines.contains(QStringLiteral("12.03.1985|2|3|День рождения Ивана Петровича Сидорова, коллеги по "
@@ -137,5 +137,5 @@ TEST_F(IcsCompanionTest, ImportTakesYearlyEventsIntoTheGroupAndCountsTheOthers)
 
     const CompanionRun noGroup = run({QStringLiteral("import"), QStringLiteral("ics"), calendar});
     EXPECT_EQ(noGroup.exitCode, 0);
-    EXPECT_TRUE(noGroup.out.startsWith(QStringLiteral("Событий импортированно: 0\n"))) << "already there";
+    EXPECT_TRUE(noGroup.out.startsWith(QStringLiteral("Событий импортировано: 0\n"))) << "already there";
 }

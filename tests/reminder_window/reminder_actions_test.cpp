@@ -20,8 +20,8 @@ using namespace datelark::test;
 
 namespace {
 
-const QString kQueuedHint = QStringLiteral("СМС оповещение запланированно. Отменить?");
-const QString kNoneHint = QStringLiteral("СМС оповещение не запланированно. Запланировать?");
+const QString kQueuedHint = QStringLiteral("СМС оповещение запланировано. Отменить?");
+const QString kNoneHint = QStringLiteral("СМС оповещение не запланировано. Запланировать?");
 const QString kSentHint = QStringLiteral("СМС о событии Вам отправлено. Запланировать следующее оповещение?");
 const QString kNotSetUpHint = QStringLiteral("СМС оповещение не настроено. Настроить?");
 

@@ -306,7 +306,7 @@ TEST_F(ReminderWindowTest, RowPicturesAreNamedPressableAndReachedWithTab)
     ActualEvents.EventsList[0]->Status = QStringLiteral("В очереди");
     today->showStatus(0);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(today->statusPicture())->text(QAccessible::Name),
-              QStringLiteral("СМС оповещение запланированно. Отменить?"));
+              QStringLiteral("СМС оповещение запланировано. Отменить?"));
 
     // The press action acts as a click does.
     MessageBoxSeam::answerAlways(0);

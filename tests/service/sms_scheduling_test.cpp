@@ -138,7 +138,7 @@ TEST_F(SmsSchedulingTest, BalanceWalkStopsAtTheFirstEventThatDoesNotFit)
     EXPECT_TRUE(shortWalk.notEnough);
     EXPECT_EQ(smsPageQuestion(ScheduleMode::Schedule, shortWalk),
               QStringLiteral("0=Ваш баланс недостаточен для отправки СМС напоминаний в полном объеме, но она может быть "
-                             "выполшнена частично.\n0=Запланировать отправку СМС напоминаний в день наступления события в "
+                             "выполнена частично.\n0=Запланировать отправку СМС напоминаний в день наступления события в "
                              "10:00?\n255=Количество СМС: 6"));
 
     const BalanceWalk exact = walkBalance({a, b}, 4);

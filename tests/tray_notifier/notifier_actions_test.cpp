@@ -14,8 +14,8 @@ using namespace datelark::test;
 
 namespace {
 
-const QString kQueuedHint = QStringLiteral("СМС оповещение запланированно. Отменить?");
-const QString kNoneHint = QStringLiteral("СМС оповещение не запланированно. Запланировать?");
+const QString kQueuedHint = QStringLiteral("СМС оповещение запланировано. Отменить?");
+const QString kNoneHint = QStringLiteral("СМС оповещение не запланировано. Запланировать?");
 const QString kNotSetUpHint = QStringLiteral("СМС оповещение не настроено. Настроить?");
 const QString kScheduleQuestion =
     QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?");

@@ -82,6 +82,8 @@ DialogFooter makeDialogFooter(const DialogBody& body, const QColor& hoverColor)
     footer.caption->setText(footerCaption());
     footer.cancel = makeFooterButton(footer.strip, "RzButton2", QStringLiteral("Отмена"), hoverColor);
     footer.done = makeFooterButton(footer.strip, "RzButton1", QStringLiteral("Готово"), hoverColor);
+    // Return anywhere in the dialog means "Готово" (Escape already means "Отмена").
+    footer.done->setDefault(true);
     body.column->addWidget(footer.strip);
     return footer;
 }
@@ -107,9 +109,45 @@ QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& ac
     choice->setMaxVisibleItems(15);
     choice->setFixedWidth(56);
     for (int days = 1; days <= 60; ++days)
-        choice->addItem(QString::number(days));
+        choice->addItem(QString::number(days), days);
     choice->setCurrentIndex(0);
     return choice;
+}
+
+namespace {
+
+// An entry of the list whose text the choice shows now; -1 when a number was typed in.
+int shownEntry(const QComboBox* choice)
+{
+    const int entry = choice->findText(choice->currentText(), Qt::MatchExactly);
+    return entry >= 0 && choice->itemData(entry).isValid() ? entry : -1;
+}
+
+}  // namespace
+
+void addAsGroupPeriod(QComboBox* choice)
+{
+    choice->insertItem(0, asGroupPeriodText(-1), 0);
+}
+
+QString asGroupPeriodText(int groupDays)
+{
+    if (groupDays < 0)
+        return QStringLiteral("как у группы");
+    return QStringLiteral("как у группы (") + QString::number(groupDays) + QStringLiteral(" дн.)");
+}
+
+void showAsGroupDays(QComboBox* choice, int groupDays)
+{
+    const int entry = choice->findData(0);
+    if (entry < 0)
+        return;
+    const bool shown = choice->currentIndex() == entry && choice->currentText() == choice->itemText(entry);
+    choice->setItemText(entry, asGroupPeriodText(groupDays));
+    if (shown) {
+        choice->setEditText(choice->itemText(entry));
+        choice->lineEdit()->setCursorPosition(0);
+    }
 }
 
 void resetPeriodUnlessNumber(QComboBox* choice, bool finished)
@@ -117,18 +155,22 @@ void resetPeriodUnlessNumber(QComboBox* choice, bool finished)
     const QString text = choice->currentText();
     if (text.isEmpty() && !finished)
         return;
+    if (shownEntry(choice) >= 0)
+        return;
     bool number = false;
     text.toInt(&number);
-    if (!number)
-        choice->setCurrentIndex(0);
-    if (!number && choice->currentText() != QStringLiteral("1"))
+    if (number)
+        return;
+    choice->setCurrentIndex(choice->findData(1));
+    if (choice->currentText() != QStringLiteral("1"))
         choice->setEditText(QStringLiteral("1"));
 }
 
 int periodOf(QComboBox* choice)
 {
     resetPeriodUnlessNumber(choice, true);
-    return choice->currentText().toInt();
+    const int entry = shownEntry(choice);
+    return entry >= 0 ? choice->itemData(entry).toInt() : choice->currentText().toInt();
 }
 
 void enableDone(look::FlatButton* button, bool enabled)
@@ -140,7 +182,7 @@ void enableDone(look::FlatButton* button, bool enabled)
 
 void selectPeriod(QComboBox* choice, int days)
 {
-    const int entry = choice->findText(QString::number(days));
+    const int entry = choice->findData(days);
     if (entry >= 0)
         choice->setCurrentIndex(entry);
     else

@@ -1,5 +1,6 @@
 #include "cc_editing/event_form.h"
 
+#include "cc_editing/date_field.h"
 #include "cc_editing/editing_host.h"
 #include "cc_editing/editing_widgets.h"
 #include "cc_editing/group_form.h"
@@ -17,9 +18,9 @@
 #include "service/account_state.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,7 +34,6 @@ using namespace datelark::look;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr int kAddGroupPicture = 5;  // the menus' "add" picture of the status icon set
 
 QPixmap contactsPicture(const QWidget* widget, bool shown)
@@ -48,16 +48,6 @@ QComboBox* makePictureList(QWidget* parent, const char* name, const QString& acc
     list->setAccessibleName(accessibleName);
     list->setIconSize(QSize(16, 16));
     return list;
-}
-
-// The event's date as the dialog shows it: its own day, month and year; day and month alone
-// (imported without a year) fall in this year; today when it has none.
-QDate shownDate(const QString& eventDate)
-{
-    QDate date = readDayFirstDate(eventDate);
-    if (!date.isValid())
-        date = dayAndMonthIn(eventDate, Clock::today().year());
-    return date.isValid() ? date : Clock::today();
 }
 
 }  // namespace
@@ -80,11 +70,9 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     fields->setVerticalSpacing(4);
     column->addLayout(fields);
 
-    RzDateTimeEdit1 = new QDateEdit(body);
+    RzDateTimeEdit1 = new DateField(body);
     RzDateTimeEdit1->setObjectName(QStringLiteral("RzDateTimeEdit1"));
     RzDateTimeEdit1->setAccessibleName(QStringLiteral("Дата"));
-    RzDateTimeEdit1->setDisplayFormat(kDateFormat);
-    RzDateTimeEdit1->setCalendarPopup(true);
     RzDateTimeEdit1->setFixedWidth(110);
     fields->addWidget(makeCaption(QStringLiteral("Дата:"), body, RzDateTimeEdit1), 0, 0);
     fields->addWidget(RzDateTimeEdit1, 0, 1, Qt::AlignLeft);
@@ -120,13 +108,16 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     auto* periodRow = new QHBoxLayout;
     periodRow->setSpacing(4);
     RzComboBox1 = makePeriodChoice(body, "RzComboBox1", QStringLiteral("Предупреждать за (дн.)"));
+    addAsGroupPeriod(RzComboBox1);
+    RzComboBox1->setFixedWidth(170);
     periodRow->addWidget(RzComboBox1);
-    periodRow->addWidget(makeCaption(QStringLiteral("дн."), body));
+    DaysCaption = makeCaption(QStringLiteral("дн."), body);
+    periodRow->addWidget(DaysCaption);
     periodRow->addStretch(1);
     fields->addWidget(makeCaption(QStringLiteral("Предупреждать за:  "), body, RzComboBox1), 3, 0);
     fields->addLayout(periodRow, 3, 1);
 
-    RzImageComboBox2 = makeSmsChoice(body, QStringLiteral("Запланированно"));
+    RzImageComboBox2 = makeSmsChoice(body, QStringLiteral("Запланировано"));
     RzImageComboBox2->setCurrentIndex(-1);
     RzImageComboBox2->setFixedWidth(170);
     fields->addWidget(makeCaption(QStringLiteral("СМС напоминание:  "), body, RzImageComboBox2), 4, 0);
@@ -138,7 +129,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzPanel3->setBorder(Panel::Border::TopLine);
     auto* header = new QHBoxLayout(RzPanel3);
     header->setContentsMargins(0, 4, 0, 0);
-    auto* headerCaption = makeCaption(QStringLiteral("Информация о связанных с событием котнтактах:"), RzPanel3);
+    auto* headerCaption = makeCaption(QStringLiteral("Информация о связанных с событием контактах:"), RzPanel3);
     headerCaption->setFont(faceFont(Face::Verdana, 8, true));
     header->addWidget(headerCaption, 1);
     Image2 = new PictureLabel(contactsPicture(this, false), RzPanel3);
@@ -171,7 +162,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzEdit1->setFrame(false);
     RzEdit1->setAlignment(Qt::AlignCenter);
     RzEdit1->setFont(faceFont(Face::Verdana, 8, true));
-    RzEdit1->setMaxLength(11);
+    RzEdit1->setMaxLength(kPhoneEditMaxLength);
     phoneLayout->addWidget(RzEdit1);
     auto* countryCode = makeCaption(QStringLiteral("+7"), ContactsPanel);
     countryCode->setFont(faceFont(Face::Verdana, 8, true));
@@ -212,7 +203,9 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     setTabOrder(RzButton2, RzButton1);
 
     connect(RzMemo1, &QPlainTextEdit::textChanged, this, &TForm2::RzMemo1Change);
-    connect(RzDateTimeEdit1, &QDateEdit::dateChanged, this, &TForm2::CheckControls);
+    RzMemo1->installEventFilter(this);
+    connect(RzDateTimeEdit1, &DateField::dateChanged, this, &TForm2::CheckControls);
+    connect(RzImageComboBox1, &QComboBox::currentIndexChanged, this, &TForm2::showGroupPeriod);
     connect(RzComboBox1, &QComboBox::currentTextChanged, this, &TForm2::RzComboBox1Change);
     connect(RzComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { resetPeriodUnlessNumber(RzComboBox1, true); });
@@ -229,7 +222,8 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
 void TForm2::FormCreate()
 {
     RzLabel1->setText(footerCaption());
-    RzComboBox1->setCurrentIndex(0);
+    // A new event warns as its group does, until the user says otherwise.
+    RzComboBox1->setCurrentIndex(RzComboBox1->findData(0));
     fillGroups();
     const int position = m_host.currentGroupTabPosition();
     if (position >= 0 && position < RzImageComboBox1->count())
@@ -255,21 +249,42 @@ void TForm2::showEvent(QShowEvent* event)
     CheckControls();
 }
 
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == RzMemo1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            if (RzButton1->isEnabled())
+                RzButton1->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm2::FormActivate()
 {
     if (!E1)
         return;
-    int position = 0;
+    int position = -1;
     for (std::size_t i = 0; i < Groups.GroupsList.size(); ++i) {
         if (Groups.GroupsList[i]->GroupId == E1->EventGroup) {
             position = int(i);
             break;
         }
     }
-    if (RzImageComboBox1->count() > 0)
-        RzImageComboBox1->setCurrentIndex(position);
+    // An event of a deleted group keeps its group id until the user picks a group.
+    m_keepsOwnGroup = position < 0;
+    if (m_keepsOwnGroup) {
+        // Shown until a group is picked (a list with a placeholder does not pick its first entry
+        // by itself, so only this dialog gets one).
+        RzImageComboBox1->setPlaceholderText(QStringLiteral("Без группы"));
+    }
+    RzImageComboBox1->setCurrentIndex(position);
     selectPeriod(RzComboBox1, E1->EventPeriod);
-    RzDateTimeEdit1->setDate(shownDate(E1->EventDate));
+    // The date as the event holds it, also without a year; today when it has none.
+    if (!RzDateTimeEdit1->setEventDate(E1->EventDate))
+        RzDateTimeEdit1->setDate(Clock::today());
     RzMemo1->setPlainText(E1->EventDescription);
     RzEdit2->setText(E1->Email);
     RzEdit1->setText(E1->Phone);
@@ -283,6 +298,27 @@ void TForm2::FormActivate()
     CheckControls();
 }
 
+void TForm2::RzComboBox1Change()
+{
+    resetPeriodUnlessNumber(RzComboBox1, false);
+    // "как у группы (7 дн.)" says its days itself.
+    const int entry = RzComboBox1->findText(RzComboBox1->currentText(), Qt::MatchExactly);
+    const bool asGroup = entry >= 0 && RzComboBox1->itemData(entry).toInt() == 0;
+    DaysCaption->setVisible(!asGroup);
+    // The words read from their start, not scrolled to where the caret would be.
+    if (asGroup && !RzComboBox1->lineEdit()->hasFocus())
+        RzComboBox1->lineEdit()->setCursorPosition(0);
+}
+
+void TForm2::showGroupPeriod()
+{
+    const int group = RzImageComboBox1->currentIndex();
+    const bool known = group >= 0 && std::size_t(group) < Groups.GroupsList.size();
+    showAsGroupDays(RzComboBox1, known ? Groups.GroupsList[std::size_t(group)]->GroupPeriod : -1);
+    if (known)
+        m_keepsOwnGroup = false;
+}
+
 void TForm2::fillGroups()
 {
     RzImageComboBox1->clear();
@@ -292,14 +328,14 @@ void TForm2::fillGroups()
 
 void TForm2::CheckControls()
 {
-    if (RzImageComboBox1->count() == 0) {
+    if (RzImageComboBox1->count() == 0 && !m_keepsOwnGroup) {
         // Nothing to file the event under yet: the footer says why "Готово" stays off.
         RzLabel1->setText(QStringLiteral(" Сначала добавьте группу "));
         enableDone(RzButton1, false);
         return;
     }
     RzLabel1->setText(footerCaption());
-    const bool dateSet = RzDateTimeEdit1->date().isValid();
+    const bool dateSet = RzDateTimeEdit1->isComplete();
     enableDone(RzButton1, dateSet && !trimBlanks(RzMemo1->toPlainText()).isEmpty());
 }
 
@@ -312,11 +348,6 @@ void TForm2::RzMemo1Change()
     setMemoColor(toQColor(trimBlanks(clean).isEmpty() ? kRed : kGreen));
     m_inMemoChange = false;
     CheckControls();
-}
-
-void TForm2::RzComboBox1Change()
-{
-    resetPeriodUnlessNumber(RzComboBox1, false);
 }
 
 void TForm2::RzEdit1Change()

@@ -1,5 +1,6 @@
 // The event dialog's SMS reminder choice and "Готово".
 
+#include "cc_editing/date_field.h"
 #include "cc_editing/editing_host.h"
 #include "cc_editing/editing_widgets.h"
 #include "cc_editing/event_form.h"
@@ -9,7 +10,6 @@
 #include "service/sms_scheduling.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -23,6 +23,10 @@ const QString kBalanceTooLow =
 const QString kScheduleQuestion =
     QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?");
 const QString kCancelQuestion = QStringLiteral("0=Отменить запланированную отправку уведомления о событии?");
+
+const QString kRequestStillOut =
+    QStringLiteral("0=Сервис ещё не ответил на запрос страницы СМС напоминаний об этом событии.\n"
+                   "0=Дождитесь его ответа: до тех пор событие не отправляется повторно.");
 
 constexpr int kYes = 0;
 
@@ -41,6 +45,11 @@ void TForm2::RzImageComboBox2Change()
     if (m_inSmsChange)
         return;
     const int choice = RzImageComboBox2->currentIndex();
+    if (E1 && m_host.smsRequestOutFor(E1.get()) && (choice == kSmsPlanned) != (SmsState == kSmsScheduled)) {
+        MMessageBox(1, 0, kRequestStillOut);
+        selectSms(SmsState == kSmsScheduled ? kSmsPlanned : kSmsNo);
+        return;
+    }
     if (choice == kSmsPlanned && SmsState == kSmsNone) {
         const int needed = smsCountOf(trimBlanks(RzMemo1->toPlainText()));
         if (accountState().balance < needed) {
@@ -58,9 +67,11 @@ void TForm2::RzImageComboBox2Change()
 void TForm2::RzButton1Click()
 {
     if (!trimBlanks(RzMemo1->toPlainText()).isEmpty()) {
-        // Without a group there is nothing to file the event under ("Готово" is off then).
+        // Without a group there is nothing to file the event under ("Готово" is off then),
+        // unless it is an event of a deleted group that keeps its own.
         const int group = RzImageComboBox1->currentIndex();
-        if (group < 0 || std::size_t(group) >= Groups.GroupsList.size())
+        const bool picked = group >= 0 && std::size_t(group) < Groups.GroupsList.size();
+        if (!picked && !(E1 && m_keepsOwnGroup))
             return;
         store();
         applySmsChoice();
@@ -71,14 +82,20 @@ void TForm2::RzButton1Click()
 
 void TForm2::store()
 {
-    if (m_editMode == QStringLiteral("a") || !E1) {
+    const bool adding = m_editMode == QStringLiteral("a") || !E1;
+    if (adding) {
         E1 = std::make_shared<TReminderEvent>();
         Events.EventsList.push_back(E1);
     }
-    E1->EventDate = RzDateTimeEdit1->date().toString(QStringLiteral("dd.MM.yyyy"));
+    // What the user did not touch stays as the event had it (a date without a year, too).
+    if (adding || RzDateTimeEdit1->changedByUser())
+        E1->EventDate = RzDateTimeEdit1->eventDate();
     E1->EventDateNum = E1->DateConv();
-    // The entry's position names the group: two groups may share a name.
-    E1->EventGroup = Groups.GroupsList[std::size_t(RzImageComboBox1->currentIndex())]->GroupId;
+    // The entry's position names the group: two groups may share a name. No entry: the event
+    // of a deleted group keeps its group.
+    const int group = RzImageComboBox1->currentIndex();
+    if (group >= 0 && std::size_t(group) < Groups.GroupsList.size())
+        E1->EventGroup = Groups.GroupsList[std::size_t(group)]->GroupId;
     E1->EventPeriod = periodOf(RzComboBox1);
     E1->EventDescription = trimBlanks(RzMemo1->toPlainText());
     E1->Email = trimBlanks(RzEdit2->text());

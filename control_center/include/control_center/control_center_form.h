@@ -6,6 +6,7 @@
 #include "service/background_request.h"
 #include "service/message_statuses.h"
 #include "service/poll_timer.h"
+#include "service/sms_scheduling.h"
 #include "service/version_query.h"
 #include "settings/localization.h"
 #include "settings/settings_list.h"
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -199,6 +202,12 @@ public:
     void setGroupTab(int groupPosition, const TReminderGroup& group) override { SetGroupTab(groupPosition, group); }
     QString editMode() const override { return m_editMode; }
     void setEditMode(const QString& mode) override { m_editMode = mode; }
+    bool smsRequestOutFor(const TReminderEvent* event) const override;
+
+    // Of events about to be deleted, those with a queued reminder: asks whether to cancel the
+    // reminders and cancels them on "Да". Returns the events to keep because their cancel failed
+    // (the user is told); empty when there was nothing to cancel, "Нет", or the cancel went through.
+    std::unordered_set<const TReminderEvent*> CancelRemindersOfDeleted(const std::vector<TReminderEventPtr>& deleting);
 
     // Writes the settings and the events file as the window closes. A failed events save asks
     // whether to try again and, when not, offers to save the events to another file; false when
@@ -294,6 +303,9 @@ private:
     void restoreFromTray();
     bool saveEventsElsewhere();
     void showMergedLists();
+    // Sends the cancel on a worker and waits for it with the window's timers running; the answer,
+    // empty when the request failed.
+    QString sendCancelWaiting(const datelark::ScheduleBatch& batch);
 
     QString m_version;
     QString m_editMode = QStringLiteral("a");

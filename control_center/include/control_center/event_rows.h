@@ -2,6 +2,8 @@
 
 #include "model/report_list.h"
 
+#include <QString>
+
 class TReminderEvent;
 class TReminderGroup;
 
@@ -17,6 +19,14 @@ TReportRow eventsListRow(TReminderEvent& event);
 // rows of the events list; 0, or -1 after a failure.
 int showEventsOfDeletedGroups(TReportList& tmpList);
 int countEventsOfDeletedGroups();
+
+// The "Без группы" tab's caption, on the events page and the SMS page alike.
+inline const QString kNoGroupCaption = QStringLiteral("Без группы");
+
+// The SMS list's row for an event: its status picture and word, date and description.
+TReportRow smsListRow(TReminderEvent& event);
+// The SMS list of the events whose group no longer exists, in list order; 0, or -1 after a failure.
+int showSmsRowsOfDeletedGroups(TReportList& tmpList);
 
 // The group list's row for a group with its number of events.
 TReportRow groupsListRow(TReminderGroup& group, int eventCount);

@@ -1,5 +1,6 @@
 #include "integration/about_actions.h"
 
+#include "dialogs/address_open.h"
 #include "dialogs/application_info.h"
 #include "dialogs/message_box.h"
 #include "integration/integration_host.h"
@@ -64,8 +65,8 @@ void WriteToSupport()
 {
     if (MMessageBox(1, 1, QStringLiteral("0=Отправить электронное письмо с запросом службе поддержки?")) != 0)
         return;
-    UrlOpener::instance().openUrl(
-        supportMailUrl(supportAddress(), ApplicationInfo::title(), ApplicationInfo::version(), GetHid()));
+    openAddress(supportMailUrl(supportAddress(), ApplicationInfo::title(), ApplicationInfo::version(), GetHid()),
+                supportAddress());
 }
 
 }  // namespace datelark

@@ -83,7 +83,7 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     // The reminder window.
     RzGroupBox1 = makeBox(QStringLiteral("RzGroupBox1"), QStringLiteral(" Окно напоминания: "), this);
     auto* reminderColumn = new QVBoxLayout(RzGroupBox1);
-    RzLabel1 = makeText(QStringLiteral("Окно напоминания повляется при запуске операционной системы и скрывается через "
+    RzLabel1 = makeText(QStringLiteral("Окно напоминания появляется при запуске операционной системы и скрывается через "
                                        "определенный период, который можно указать"),
                         RzGroupBox1);
     RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
@@ -132,7 +132,7 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     // The tray notifier.
     RzGroupBox3 = makeBox(QStringLiteral("RzGroupBox3"), QStringLiteral(" Окно напоминания для Tray: "), this);
     auto* trayRow = new QHBoxLayout(RzGroupBox3);
-    RzLabel5 = makeText(QStringLiteral("Окно напоминания размещается в Tray и повляется при нажатии на иконку Datelark"),
+    RzLabel5 = makeText(QStringLiteral("Окно напоминания размещается в Tray и появляется при нажатии на иконку Datelark"),
                         RzGroupBox3);
     RzLabel5->setObjectName(QStringLiteral("RzLabel5"));
     trayRow->addWidget(RzLabel5, 1);

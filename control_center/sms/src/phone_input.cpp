@@ -1,5 +1,6 @@
 #include "sms/phone_input.h"
 
+#include "dialogs/dialog_text.h"
 #include "look/colors.h"
 
 namespace datelark {
@@ -7,10 +8,7 @@ namespace datelark {
 PhoneInput readPhoneInput(const QString& text)
 {
     PhoneInput input;
-    for (const QChar c : text.trimmed().left(10)) {
-        if (c >= u'0' && c <= u'9')
-            input.digits += c;
-    }
+    input.digits = phoneDigits(text);
     input.digitsLeft = std::max(0, 10 - int(input.digits.size()));
     if (input.digits.size() != 10) {
         input.kind = PhoneInput::Kind::Incomplete;

@@ -2,10 +2,12 @@
 
 #include "sms/sms_page.h"
 
+#include "control_center/event_rows.h"
 #include "control_center/group_tab_bar.h"
 #include "control_center/report_list_model.h"
 #include "control_center/report_view.h"
 #include "dialogs/balance_display.h"
+#include "dialogs/typed_fields.h"
 #include "look/colors.h"
 #include "look/flat_button.h"
 #include "look/fonts.h"
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 using namespace datelark;
 using namespace datelark::look;
@@ -68,7 +71,7 @@ QLineEdit* makeEdit(const QString& objectName, const QString& name, Panel*& fram
     auto* edit = new QLineEdit(frame);
     edit->setObjectName(objectName);
     edit->setFrame(false);
-    edit->setMaxLength(11);
+    edit->setMaxLength(kPhoneEditMaxLength);
     edit->setFont(faceFont(Face::Verdana, 9, true));
     edit->setAccessibleName(name);
     layout->addWidget(edit);
@@ -86,6 +89,7 @@ TSmsPage::TSmsPage(SmsPageHost& host, QTimer* timer2, QTimer* timer4, QWidget* p
     setFont(faceFont(Face::Tahoma, 8));
     m_codePoll = std::make_unique<PollTimer>(Timer4, kControlCenterPollInterval, kStatusPollLimit);
     m_bulkPoll = std::make_unique<PollTimer>(Timer2, kControlCenterPollInterval, kBalancePollLimit);
+    m_latePoll = std::make_unique<PollTimer>(Timer2, kControlCenterPollInterval, kNoTickLimit);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -327,6 +331,11 @@ void TSmsPage::TabSheet4Show()
         const int tab = RzTabControl2->addTab(QIcon(groupIcon(group.ImageIndex)), group.GroupName);
         RzTabControl2->setTag(tab, int(i));
     }
+    // Events of deleted groups can have reminders too; they are reached under their own tab.
+    if (countEventsOfDeletedGroups() > 0) {
+        const int tab = RzTabControl2->addTab(kNoGroupCaption);
+        RzTabControl2->setTag(tab, GroupTabBar::kNoGroupTag);
+    }
     if (RzTabControl2->count() > 0)
         RzTabControl2->setCurrentIndex(0);
     ShowSmsList();
@@ -342,12 +351,32 @@ void TSmsPage::RzTabControl2Change(int index)
 void TSmsPage::ShowSmsList()
 {
     const int tag = RzTabControl2->tag(RzTabControl2->currentIndex());
+    if (tag == GroupTabBar::kNoGroupTag) {
+        m_model->rebuild(&showSmsRowsOfDeletedGroups);
+        return;
+    }
     if (tag < 0 || tag >= int(Groups.GroupsList.size())) {
         m_model->Clear();
         return;
     }
     const QString id = Groups.GroupsList[std::size_t(tag)]->GroupId;
     m_model->rebuild([&id](TReportList& list) { return Events.ShowEventsWithStatuses2(list, id); });
+}
+
+void TSmsPage::RefreshSmsList()
+{
+    // Marked rows are remembered by their events (those still in the list), not by position.
+    std::unordered_set<const TReminderEvent*> marked;
+    for (const TReminderEventPtr& event : checkedEvents())
+        marked.insert(event.get());
+    ShowSmsList();
+    if (marked.empty())
+        return;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (marked.count(m_model->row(i).Event) > 0)
+            m_model->setChecked(i, true);
+    }
+    refreshButtons();
 }
 
 void TSmsPage::PhoneEditChange()

@@ -3,6 +3,7 @@
 
 #include "sms/sms_page.h"
 
+#include "control_center/event_rows.h"
 #include "control_center/progress_panel.h"
 #include "control_center/report_list_model.h"
 #include "control_center/report_view.h"
@@ -27,7 +28,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace datelark;
 using namespace datelark::look;
@@ -38,6 +42,18 @@ namespace {
 // shares about a second and a half between its events instead of keeping the user waiting.
 constexpr int kPausePerEventUs = 3000;
 constexpr int kLongestDisplayUs = 1500000;
+
+const QString kRequestStillOut = QStringLiteral(
+    "0=Сервис ещё не ответил на предыдущий запрос.\n"
+    "0=Дождитесь его ответа: до тех пор события не отправляются повторно.");
+const QString kStillWaiting = QStringLiteral(
+    "0=Сервис отвечает дольше обычного. Ответ ещё ожидается и будет учтён, как только придёт.\n"
+    "0=До тех пор эти события не отправляются повторно.");
+const QString kBalanceTooSmall = QStringLiteral(
+    "255=Вашего баланса не хватает ни на одно СМС напоминание.\n"
+    "0=Пополнить баланс?");
+const QString kNothingToSchedule = QStringLiteral("0=У отмеченных событий СМС напоминания уже запланированы");
+const QString kNothingToCancel = QStringLiteral("0=У отмеченных событий нет запланированных СМС напоминаний");
 
 }  // namespace
 
@@ -168,15 +184,49 @@ void TSmsPage::CancelButtonClick()
     startScheduling(ScheduleMode::Cancel);
 }
 
+bool TSmsPage::requestOutFor(const TReminderEvent* event) const
+{
+    if (!m_requestOut)
+        return false;
+    return std::any_of(m_walk.batch.begin(), m_walk.batch.end(),
+                       [event](const ScheduleEntry& entry) { return entry.event.get() == event; });
+}
+
 void TSmsPage::startScheduling(ScheduleMode mode)
 {
+    // One request at a time: a second one would drop the first one's answer, and the events it
+    // covers would go out again without their new SIDs, booked and paid twice.
+    if (m_requestOut) {
+        MMessageBox(1, 0, kRequestStillOut);
+        return;
+    }
+    const std::vector<TReminderEventPtr> checked = checkedEvents();
+    if (checked.empty())
+        return;
     // The batch is taken before the question: the list may be rebuilt while it is open, the
-    // events themselves stay alive in the batch.
-    const BalanceWalk walk = walkBalance(smsPageCandidates(mode, checkedEvents()), accountState().balance);
+    // events themselves stay alive in the batch. A cancel costs nothing, so the balance does not
+    // hold it back.
+    const std::vector<TReminderEventPtr> candidates = smsPageCandidates(mode, checked);
+    const BalanceWalk walk = walkBalance(candidates, mode == ScheduleMode::Cancel ? INT_MAX : accountState().balance);
+    if (walk.batch.empty()) {
+        if (mode == ScheduleMode::Schedule && walk.notEnough) {
+            if (MMessageBox(1, 1, kBalanceTooSmall) == 0)
+                TopUpImageClick();
+        } else {
+            MMessageBox(0, 0, mode == ScheduleMode::Schedule ? kNothingToSchedule : kNothingToCancel);
+        }
+        return;
+    }
     if (MMessageBox(1, 1, smsPageQuestion(mode, walk)) != 0)
+        return;
+    // A request may have gone out from inside the question's loop (a second click on the page).
+    if (m_requestOut)
         return;
     m_mode = mode;
     m_walk = walk;
+    m_requestOut = true;
+    m_waitingLate = false;
+    m_latePoll->stop();
     m_host.FreeProgressPanel(m_progress);
     m_progress = m_host.CreateProgressPanel(window(), QStringLiteral("Обработка оповещений ..."));
     m_bulk.start(bulkScheduleWork(mode, m_walk.batch, accountState().confirmedPhone));
@@ -186,16 +236,35 @@ void TSmsPage::startScheduling(ScheduleMode mode)
 void TSmsPage::Timer2Timer()
 {
     const int code = m_bulk.code();
-    const PollTimer::Tick tick = m_bulkPoll->tick(code);
+    PollTimer& poll = m_waitingLate ? *m_latePoll : *m_bulkPoll;
+    const PollTimer::Tick tick = poll.tick(code);
     if (tick == PollTimer::Tick::Waiting || tick == PollTimer::Tick::Idle)
         return;
-    if (tick == PollTimer::Tick::LimitReached || code != 1) {
+    if (tick == PollTimer::Tick::LimitReached) {
+        // The service is slow, not failed: the request may well be booked. Its answer is still
+        // applied when it comes, and the page goes on watching for it.
+        m_waitingLate = true;
+        m_latePoll->start();
+        m_host.FreeProgressPanel(m_progress);
+        MMessageBox(1, 0, kStillWaiting);
+        return;
+    }
+    finishScheduling(code);
+}
+
+void TSmsPage::finishScheduling(int code)
+{
+    m_waitingLate = false;
+    m_requestOut = false;
+    if (code != 1) {
         m_host.FreeProgressPanel(m_progress);
         MMessageBox(2, 0, QStringLiteral("0=Извините, произошла ошибка при обработке событий"));
         return;
     }
-    if (const std::optional<QString> answer = m_bulk.takeResult())
+    if (const std::optional<QString> answer = m_bulk.takeResult()) {
         applyBatchAnswer(m_mode, m_walk.batch, *answer);
+        applyBatchStatuses(m_mode, m_walk.batch, *answer);
+    }
 
     if (ProgressPanel* panel = m_progress) {
         const int count = int(m_walk.batch.size());
@@ -218,16 +287,44 @@ void TSmsPage::Timer2Timer()
         }
     }
     m_host.FreeProgressPanel(m_progress);
-    uncheckAll();
+    uncheckSent();
     MMessageBox(0, 0, QStringLiteral("0=События обработаны"));
     if (!m_host.accountQueryRunning())
         m_host.startAccountQuery(true);
 }
 
-void TSmsPage::uncheckAll()
+void TSmsPage::uncheckSent()
 {
-    m_model->setAllChecked(false);
-    updateSmsPageButtons(m_buttons, 0, accountState().confirmedPhone, false);
+    std::unordered_set<const TReminderEvent*> sent;
+    sent.reserve(m_walk.batch.size());
+    for (const ScheduleEntry& entry : m_walk.batch)
+        sent.insert(entry.event.get());
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        TReminderEvent* event = m_model->row(i).Event;
+        if (!event || sent.count(event) == 0)
+            continue;
+        // The new status shows at once; the other rows keep their marks.
+        m_model->setRow(i, smsListRow(*event));
+        m_model->setChecked(i, false);
+    }
+    refreshButtons();
+}
+
+void TSmsPage::refreshButtons()
+{
+    m_checkedCount = m_model->checkedCount();
+    bool anyQueued = false;
+    bool anyOther = false;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (!m_model->isChecked(i) || !m_model->row(i).Event)
+            continue;
+        (isQueuedInControlCenter(*m_model->row(i).Event) ? anyQueued : anyOther) = true;
+    }
+    m_buttons = {false, false};
+    if (anyOther)
+        updateSmsPageButtons(m_buttons, m_checkedCount, accountState().confirmedPhone, false);
+    if (anyQueued)
+        updateSmsPageButtons(m_buttons, m_checkedCount, accountState().confirmedPhone, true);
     ScheduleButton->setEnabled(m_buttons.schedule);
     CancelButton->setEnabled(m_buttons.cancel);
 }

@@ -13,7 +13,8 @@ QString trimBlanks(const QString& text);
 QString russianNumber(double value);
 
 // What a phone field keeps of typed text: the digits among the first ten characters of the
-// trimmed text (the country code "+7" stands before the field).
+// trimmed text (the country code "+7" stands before the field). A whole number written with its
+// country prefix and punctuation ("+7 (916) 555-44-33", "8-916-555-44-33") gives its ten digits.
 QString phoneDigits(const QString& typed);
 
 // Ten digits beginning with 9 are a mobile number; ten others are a number, but not a mobile one.

@@ -12,6 +12,10 @@ class QWidget;
 
 namespace datelark {
 
+// A phone edit's room: ten digits typed, or a whole number pasted with its prefix and punctuation
+// ("+7 (916) 555-44-33"), of which the digits are kept.
+inline constexpr int kPhoneEditMaxLength = 24;
+
 // Keeps a phone edit to the digits phoneDigits leaves of its text, the caret where it was.
 // Returns those digits.
 QString filterPhoneEdit(QLineEdit* edit);

@@ -51,10 +51,12 @@ FooterStrip::FooterStrip(QWidget* parent)
     m_caption->setPalette(pal);
     m_caption->setAutoFillBackground(true);
 
-    const int line = QFontMetrics(footerFont()).height() / 2;
-    setTopLineOffset(line);
+    const int captionHeight = QFontMetrics(footerFont()).height();
+    setTopLineOffset(captionHeight / 2);
     m_buttons = new QHBoxLayout(this);
-    m_buttons->setContentsMargins(4, line + 2, 4, 3);
+    // The buttons start below the caption: a long caption (the message box's title and version)
+    // reaches over to where the buttons stand.
+    m_buttons->setContentsMargins(4, captionHeight, 4, 2);
     m_buttons->setSpacing(4);
     m_buttons->addStretch(1);
 }
@@ -64,6 +66,11 @@ void FooterStrip::placeCaption()
     m_caption->adjustSize();
     m_caption->move(6, 0);
     m_caption->raise();
+}
+
+int FooterStrip::heightFor(int buttonHeight)
+{
+    return QFontMetrics(footerFont()).height() + buttonHeight + 2;
 }
 
 bool FooterStrip::event(QEvent* event)

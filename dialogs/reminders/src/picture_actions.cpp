@@ -1,5 +1,6 @@
 #include "reminders/picture_actions.h"
 
+#include "dialogs/address_open.h"
 #include "dialogs/application_info.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
@@ -55,7 +56,7 @@ void writeEmailFromPicture(QObject* picture, const RowQuestion& ask)
                                [](const TReminderEventPtr& event) {
                                    // Put in as they are: the user's mail program decides what to
                                    // make of the address.
-                                   UrlOpener::instance().openUrl(mailtoAddress(*event, ApplicationInfo::title()));
+                                   openAddress(mailtoAddress(*event, ApplicationInfo::title()), event->Email);
                                });
 }
 

@@ -36,8 +36,8 @@ int statusPictureIndex(int statusIndex)
 const StatusHints& StatusHints::reminderWindow()
 {
     static const StatusHints hints{
-        QStringLiteral("СМС оповещение не запланированно. Запланировать?"),
-        QStringLiteral("СМС оповещение запланированно. Отменить?"),
+        QStringLiteral("СМС оповещение не запланировано. Запланировать?"),
+        QStringLiteral("СМС оповещение запланировано. Отменить?"),
         QStringLiteral("СМС о событии Вам отправлено. Запланировать следующее оповещение?"),
         kHintSmsNotSetUp,
         QStringLiteral("СМС о событии Вам отправлено. Запланировать следующее оповещение?"),
@@ -48,8 +48,8 @@ const StatusHints& StatusHints::reminderWindow()
 const StatusHints& StatusHints::gadget()
 {
     static const StatusHints hints{
-        QStringLiteral("СМС не запланированно. Запланировать?"),
-        QStringLiteral("СМС оповещение запланированно. Отменить?"),
+        QStringLiteral("СМС не запланировано. Запланировать?"),
+        QStringLiteral("СМС оповещение запланировано. Отменить?"),
         QStringLiteral("СМС Вам отправлено. Запланировать следующее?"),
         kHintSmsNotSetUp,
         QStringLiteral("СМС о Вам отправлено. Запланировать следующее?"),

@@ -26,7 +26,7 @@ const QString kExcelFilter = QStringLiteral("Excel files |*.xls|Все файл�
 const QString kVCardFilter = QStringLiteral("vCard files |*.vcf|Все файлы |*.*");
 const QString kMnlFilter = QStringLiteral("MNL files |*.txt|Все файлы |*.*");
 const QString kIcsFilter = QStringLiteral("iCalendar files |*.ics|Все файлы |*.*");
-const QString kEventsImportedReport = QStringLiteral("0=Событий импортированно: ");
+const QString kEventsImportedReport = QStringLiteral("0=Событий импортировано: ");
 constexpr int kProgressRepaintMs = 40;
 
 QString dataFolder()
@@ -93,7 +93,7 @@ void textExport(ImportExportHost& host, const QString& filter, QString (*fileNam
         MMessageBox(2, 0, QStringLiteral("255=Файл не сохранён: ") + outcome.error);
         return;
     }
-    MMessageBox(0, 0, withSkipped(QStringLiteral("0=Cохранено событий: ") + QString::number(outcome.count), skippedReport,
+    MMessageBox(0, 0, withSkipped(QStringLiteral("0=Сохранено событий: ") + QString::number(outcome.count), skippedReport,
                                   outcome));
 }
 
@@ -160,7 +160,7 @@ void vCardExportCommand(ImportExportHost& host)
 void vCardImportCommand(ImportExportHost& host)
 {
     textImport(host, QStringLiteral(" :: Выбор файла vCard с информацией о событиях"), kVCardFilter,
-               QStringLiteral("0=Контактов импортированно: "), importInto(importVCardFile));
+               QStringLiteral("0=Контактов импортировано: "), importInto(importVCardFile));
 }
 
 void MNLImportCommand(ImportExportHost& host)

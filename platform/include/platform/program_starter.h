@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace datelark {
 
 // Starts another program of the suite, or anything else, from an argument list: never through a
@@ -22,6 +24,14 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual bool openUrl(const QString& url) = 0;
+    // The same, and onFailure runs later on this thread when the handler, once started, reports
+    // that nothing could open the URL (no browser or mail program). False when the handler could
+    // not even be started (onFailure does not run then).
+    virtual bool openUrlReporting(const QString& url, std::function<void()> onFailure)
+    {
+        (void)onFailure;
+        return openUrl(url);
+    }
 
     static UrlOpener& instance();
     static void setInstance(UrlOpener* opener);

@@ -61,6 +61,10 @@ void applySingleEventAnswer(ScheduleMode mode, TReminderEvent& event, const QStr
 // ignored, entries without a part keep their SID); cancel clears every SID. Statuses wait for the
 // next refresh. An empty answer changes nothing.
 void applyBatchAnswer(ScheduleMode mode, const ScheduleBatch& batch, const QString& answer);
+// The SMS page's statuses from the same answer, so that what was just booked cannot be booked
+// again before the next refresh: the entries that got a SID are queued; a cancel clears the
+// statuses of all entries. An empty answer changes nothing.
+void applyBatchStatuses(ScheduleMode mode, const ScheduleBatch& batch, const QString& answer);
 
 // Takes candidates in order while their counts fit the balance. The first one that does not fit
 // ends the walk: it stays out, yet its count stays in the total, which the question shows.

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TReminderEvent;
 class TReminderGroup;
 
 namespace datelark::cc {
@@ -36,6 +37,14 @@ public:
     // dialog reads it once when it is created.
     virtual QString editMode() const = 0;
     virtual void setEditMode(const QString& mode) = 0;
+
+    // True while a scheduling request of the SMS page that covers this event is still out: its
+    // answer is awaited, and the event must not be booked a second time meanwhile.
+    virtual bool smsRequestOutFor(const TReminderEvent* event) const
+    {
+        (void)event;
+        return false;
+    }
 };
 
 }  // namespace datelark::cc

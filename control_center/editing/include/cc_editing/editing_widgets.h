@@ -52,9 +52,14 @@ QComboBox* makeSmsChoice(QWidget* parent, const QString& scheduleWord);
 // Enables or disables "Готово", greying its text while it is off.
 void enableDone(look::FlatButton* button, bool enabled);
 
-// The warning period choice: "1" to "60", editable, "1" selected.
+// The warning period choice: "1" to "60", editable, "1" selected. Each entry carries its days.
 QComboBox* makePeriodChoice(QWidget* parent, const char* name, const QString& accessibleName);
-// A period text that is not a whole number goes back to "1". While the user is still typing an
+// An event's period 0 takes its group's: the entry "как у группы (N дн.)", first in the list.
+void addAsGroupPeriod(QComboBox* choice);
+// "как у группы (N дн.)"; without N when the group is unknown (groupDays < 0).
+QString asGroupPeriodText(int groupDays);
+void showAsGroupDays(QComboBox* choice, int groupDays);
+// A period text that is neither an entry nor a whole number goes back to "1". While the user is still typing an
 // empty text is left alone (finished = false); once editing ends it is reset too.
 void resetPeriodUnlessNumber(QComboBox* choice, bool finished);
 int periodOf(QComboBox* choice);

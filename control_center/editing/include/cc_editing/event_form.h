@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,6 +18,7 @@ class SideStrip;
 }  // namespace datelark::look
 
 namespace datelark::cc {
+class DateField;
 class EditingHost;
 }
 
@@ -45,12 +45,13 @@ public:
     int SmsState = kSmsNone;
 
     datelark::look::SideStrip* LeftStrip = nullptr;
-    QDateEdit* RzDateTimeEdit1 = nullptr;         // "Дата:"
+    datelark::cc::DateField* RzDateTimeEdit1 = nullptr;  // "Дата:"
     QComboBox* RzImageComboBox1 = nullptr;        // "Группа: "
     datelark::look::PictureLabel* Image1 = nullptr;  // add a group
     datelark::look::Panel* RzMemo1Frame = nullptr;
     QPlainTextEdit* RzMemo1 = nullptr;            // "Событие:"
     QComboBox* RzComboBox1 = nullptr;             // "Предупреждать за:  " … "дн."
+    QLabel* DaysCaption = nullptr;                // "дн.", hidden while the group's period is chosen
     QComboBox* RzImageComboBox2 = nullptr;        // "СМС напоминание:  "
     datelark::look::Panel* RzPanel3 = nullptr;    // contacts header
     datelark::look::PictureLabel* Image2 = nullptr;  // contacts toggle
@@ -72,7 +73,7 @@ public:
 
     // The SMS list's entries.
     static constexpr int kSmsNo = 0;          // "Нет"
-    static constexpr int kSmsPlanned = 1;     // "Запланированно"
+    static constexpr int kSmsPlanned = 1;     // "Запланировано"
 
 public slots:
     void FormCreate();
@@ -89,9 +90,13 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Return in the text (which keeps no line breaks) presses "Готово" as it does elsewhere.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillGroups();
+    // The "как у группы (N дн.)" entry follows the chosen group.
+    void showGroupPeriod();
     void store();
     void applySmsChoice();
     void setMemoColor(const QColor& color);
@@ -105,6 +110,8 @@ private:
     bool m_inMemoChange = false;
     bool m_inPhoneChange = false;
     bool m_inSmsChange = false;
+    // Editing an event of a deleted group: its group id stays until a group is picked.
+    bool m_keepsOwnGroup = false;
     QColor m_memoColor;
     QColor m_phoneColor;
 };

@@ -84,12 +84,18 @@ public:
     // The events of the checked rows, top to bottom.
     std::vector<TReminderEventPtr> checkedEvents() const;
     int bulkStatus() const { return m_bulk.code(); }
+    // A scheduling request is out and its answer has not come yet (also after its poll stopped
+    // waiting under the progress panel): its events cannot be sent again until it has.
+    bool requestOut() const { return m_requestOut; }
+    bool requestOutFor(const TReminderEvent* event) const;
 
 public slots:
     void TabSheet4Show();
     void RzTabControl2Change(int index);
     // The SMS list anew for the group of the current tab, its check marks cleared.
     void ShowSmsList();
+    // The same list anew (new statuses, a new order), the marked events still marked.
+    void RefreshSmsList();
     void PhoneEditChange();
     void GetCodeButtonClick();
     void CheckCodeButtonClick();
@@ -116,7 +122,10 @@ private:
     void showConfirmed(bool confirmed);
     void setPhoneColor(const QColor& color);
     void startScheduling(datelark::ScheduleMode mode);
-    void uncheckAll();
+    // Unchecks the rows of the events the last request covered; the rows left out keep theirs.
+    void uncheckSent();
+    void refreshButtons();
+    void finishScheduling(int code);
     void checkMarksChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
 
     datelark::SmsPageHost& m_host;
@@ -137,4 +146,8 @@ private:
     datelark::BackgroundRequest<QString> m_bulk{0, -2};
     std::unique_ptr<datelark::PollTimer> m_codePoll;
     std::unique_ptr<datelark::PollTimer> m_bulkPoll;
+    // After the first poll gave up: the same timer watches on without a limit for the late answer.
+    std::unique_ptr<datelark::PollTimer> m_latePoll;
+    bool m_requestOut = false;
+    bool m_waitingLate = false;
 };

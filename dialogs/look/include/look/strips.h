@@ -27,7 +27,7 @@ private:
 };
 
 // The footer of a window: a line along its top with a small grey caption sitting on the line at
-// the left, and buttons aligned to the right below it.
+// the left, and buttons aligned to the right below the caption.
 class FooterStrip : public Panel {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ public:
 
     QLabel* caption() const { return m_caption; }
     QHBoxLayout* buttonRow() const { return m_buttons; }
+    // The height the strip needs for buttons of this height below its caption.
+    static int heightFor(int buttonHeight);
 
 protected:
     bool event(QEvent* event) override;
