@@ -137,8 +137,9 @@ IcsCalendar icsCalendar(const TEvents& events, const QDate& today, const QDateTi
 FileOutcome saveIcsFile(const TEvents& events, const QString& path)
 {
     const IcsCalendar calendar = icsCalendar(events, Clock::today(), Clock::currentUtc());
-    if (!writeBytesAtomically(path, calendar.bytes))
-        return {false, 0, unwritableFileReason(path), calendar.skipped};
+    QString reason;
+    if (!writeBytesAtomically(path, calendar.bytes, &reason))
+        return {false, 0, reason, calendar.skipped};
     return {true, calendar.written, {}, calendar.skipped};
 }
 
