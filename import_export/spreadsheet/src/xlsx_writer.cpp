@@ -38,36 +38,32 @@ bool writeNewWorkbook(const QString& path, const std::vector<std::pair<QString, 
             failure = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
-        const auto& rows = data->rows();
-        for (size_t row = 0; row < rows.size(); ++row) {
-            for (const auto& [column, value] : rows[row]) {
-                const auto r = lxw_row_t(row);
-                const auto c = lxw_col_t(column - 1);
-                lxw_error error = LXW_NO_ERROR;
-                switch (value.kind) {
-                case CellValue::Kind::Empty:
-                    break;
-                case CellValue::Kind::Text:
-                case CellValue::Kind::Error:
-                    // libxlsxwriter escapes control characters but not a literal "_x0041_".
-                    error = worksheet_write_string(sheet, r, c,
-                                                   encodeOoxmlEscapes(value.text, false).toUtf8().constData(),
-                                                   nullptr);
-                    break;
-                case CellValue::Kind::Number:
-                    error = worksheet_write_number(sheet, r, c, value.number, nullptr);
-                    break;
-                case CellValue::Kind::Date:
-                    error = worksheet_write_number(sheet, r, c, value.number, dateFormat);
-                    break;
-                case CellValue::Kind::Boolean:
-                    error = worksheet_write_boolean(sheet, r, c, value.number != 0, nullptr);
-                    break;
-                }
-                if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR)
-                    failure = error;
+        data->forEachCell([&](int row, int column, const CellValue& value) {
+            const auto r = lxw_row_t(row - 1);
+            const auto c = lxw_col_t(column - 1);
+            lxw_error error = LXW_NO_ERROR;
+            switch (value.kind) {
+            case CellValue::Kind::Empty:
+                break;
+            case CellValue::Kind::Text:
+            case CellValue::Kind::Error:
+                // libxlsxwriter escapes control characters but not a literal "_x0041_".
+                error = worksheet_write_string(sheet, r, c, encodeOoxmlEscapes(value.text, false).toUtf8().constData(),
+                                               nullptr);
+                break;
+            case CellValue::Kind::Number:
+                error = worksheet_write_number(sheet, r, c, value.number, nullptr);
+                break;
+            case CellValue::Kind::Date:
+                error = worksheet_write_number(sheet, r, c, value.number, dateFormat);
+                break;
+            case CellValue::Kind::Boolean:
+                error = worksheet_write_boolean(sheet, r, c, value.number != 0, nullptr);
+                break;
             }
-        }
+            if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR)
+                failure = error;
+        });
     }
     const lxw_error closed = workbook_close(workbook);
     if (failure == LXW_NO_ERROR)
