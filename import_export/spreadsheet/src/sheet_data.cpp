@@ -291,6 +291,9 @@ void SheetData::forEachCell(const std::function<void(int, int, const CellValue&)
 
 int SheetData::lastRow() const
 {
+    // Rows read from a file hold values; only cells set since can have emptied one.
+    if (overrides_.empty())
+        return rows_.empty() ? 0 : rows_.back().row;
     int last = 0;
     forEachCell([&last](int row, int, const CellValue&) { last = row; });
     return last;

@@ -19,6 +19,9 @@ namespace datelark::spreadsheet {
 // The limits of a worksheet in Excel 2007 and later.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
+// The rows read when only the first ones are looked at (the preview and the columns in use look at
+// ten); a sheet is read further only when a cell below them is asked for, and then whole.
+inline constexpr int kFirstRows = 16;
 // No cell holds a longer text; longer texts in a file are cut there.
 inline constexpr int kMaxCellText = 32767;
 

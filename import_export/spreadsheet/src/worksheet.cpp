@@ -41,7 +41,9 @@ SheetData* Worksheet::data(int throughRow)
 {
     if (loadedThrough_ < throughRow && !failed_ && loader_) {
         int readThrough = 0;
-        std::unique_ptr<SheetData> read = loader_(throughRow, &readThrough, &failureKind_, &failureReason_);
+        // The first rows alone, or all of them: never piece by piece.
+        const int asked = throughRow <= kFirstRows ? kFirstRows : kMaxRows;
+        std::unique_ptr<SheetData> read = loader_(asked, &readThrough, &failureKind_, &failureReason_);
         if (read) {
             // Cells set before the sheet was read keep their new texts.
             if (data_) {
@@ -49,7 +51,7 @@ SheetData* Worksheet::data(int throughRow)
                     read->setText(row, column, data_->text(row, column));
             }
             data_ = std::move(read);
-            loadedThrough_ = std::max(readThrough, throughRow);
+            loadedThrough_ = readThrough;
         } else {
             failed_ = true;
         }

@@ -17,9 +17,6 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 // The workbook part of a workbook with thousands of sheets and names stays below this.
 constexpr qint64 kMaxSmallPart = qint64(16) << 20;
-// Rows read when only the first ones are asked for (the preview, the columns in use): the file is
-// inflated only until a row below them begins.
-constexpr int kHeadRows = 16;
 
 struct Relationship {
     QByteArray type;
@@ -175,7 +172,7 @@ std::unique_ptr<XlsxPackage> XlsxPackage::open(QByteArray bytes, std::unique_ptr
     package->zip_->setBudget(package->budget_);
     QString zipReason;
     if (!package->zip_->open(package->bytes_, &zipReason)) {
-        *reason = QStringLiteral("файл повреждён (архив книги не читается: %1)").arg(zipReason);
+        *reason = QStringLiteral("файл повреждён (%1)").arg(zipReason);
         return nullptr;
     }
     if (!package->readStructure(reason))
@@ -330,8 +327,8 @@ SheetLoad XlsxPackage::loadSheet(int index, int throughRow)
     const SheetEntry& entry = sheets_[size_t(index)];
     const QString damaged = QStringLiteral("файл повреждён (лист «%1» не читается)").arg(entry.name);
 
-    if (throughRow < kHeadRows)
-        throughRow = kHeadRows;
+    // Only until a row below the ones asked for begins is the part inflated.
+    throughRow = std::max(throughRow, kFirstRows);
     load.data = std::make_unique<SheetData>(date1904_, sharedStrings_, budget_);
     XmlStream stream;
     if (!stream.open(*zip_, entry.part))

@@ -10,9 +10,20 @@ namespace datelark::spreadsheet {
 
 namespace {
 
+// libxlsxwriter's texts are English: only what a user can act on is said.
 QString writerReason(lxw_error error)
 {
-    return QStringLiteral("ошибка записи книги: ") + QString::fromUtf8(lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("ошибка записи книги: не хватает памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("ошибка записи книги: файл не записан (нет места на диске или доступа)");
+    default:
+        return QStringLiteral("ошибка записи книги");
+    }
 }
 
 } // namespace

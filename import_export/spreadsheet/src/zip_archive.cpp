@@ -12,9 +12,33 @@ namespace {
 // Entries past this size are taken for damage (or a crafted file), never inflated into memory.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t(1) << 30;
 
+// libzip's own texts are English; the few a user can meet are said in Russian, the rest are
+// left out of the message.
+QString zipErrorText(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("это не архив ZIP");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ZLIB:
+        return QStringLiteral("архив повреждён");
+    case ZIP_ER_MEMORY: return QStringLiteral("не хватает памяти");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF:
+        return QStringLiteral("архив обрывается");
+    case ZIP_ER_EXISTS: return QStringLiteral("файл уже существует");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("ошибка записи");
+    default: return QStringLiteral("архив не читается");
+    }
+}
+
 QString zipErrorText(zip_error_t* error)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    return zipErrorText(zip_error_code_zip(error));
 }
 
 } // namespace
@@ -201,7 +225,7 @@ std::optional<QByteArray> ZipWriter::finish(QString* reason)
         return std::nullopt;
     }
     if (zip_close(archive_) != 0) {
-        *reason = QString::fromLocal8Bit(zip_strerror(archive_));
+        *reason = zipErrorText(zip_get_error(archive_));
         return std::nullopt;
     }
     archive_ = nullptr;
