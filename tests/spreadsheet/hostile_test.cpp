@@ -83,8 +83,8 @@ TEST(HostileWorkbook, AThousandSheetEntriesOfOnePartAreReadAsFarAsLookedAt)
 
 TEST(HostileWorkbook, APartThatInflatesPastTheLimitStopsTheReading)
 {
-    // One row said again and again: the reading goes on until the workbook's limit and says so;
-    // the limit is the workbook's, so nothing more is read from it.
+    // A few kilobytes that inflate to 250 MB: the reading goes on until the workbook's limit and
+    // says so; the limit is the workbook's, so nothing more is read from it.
     Application excel;
     Workbook* book = excel.workbooks().open(fixture("endless_rows.xlsx"), 0, true);
     ASSERT_NE(book, nullptr) << excel.lastError().reason.toStdString();
