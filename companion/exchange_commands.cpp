@@ -28,9 +28,10 @@ const QString kImportUsage = QStringLiteral(
 const QString kExportUsage = QStringLiteral(
     "usage: datelark export excel FILE [--dir INSTALLDIR | --file EVENTSFILE]\n"
     "       datelark export vcard FILE [--dir INSTALLDIR | --file EVENTSFILE]\n"
-    "  Writes every event into FILE as the Control Center's export does (\".xls\" or \".vcf\" is\n"
-    "  appended when the name lacks it). excel: rows of date, description, e-mail and phone in the\n"
-    "  first worksheet; an existing workbook keeps its other sheets. vcard: one card per event.\n"
+    "  Writes every event into FILE as the Control Center's export does (\".xlsx\" is appended when\n"
+    "  the name holds no \".xls\", \".vcf\" when it lacks it). excel: rows of date, description,\n"
+    "  e-mail and phone in the first worksheet; an existing workbook keeps its other sheets. vcard:\n"
+    "  one card per event.\n"
     "  Exit 1 when the file cannot be written; an existing file is then left whole.\n");
 
 using Runner = std::function<int(Arguments& options, const QString& eventsPath)>;

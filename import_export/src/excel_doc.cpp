@@ -27,6 +27,7 @@ void TExcelDoc::Load(const QString& FN)
 {
     Name = FN;
     Error.clear();
+    TooLarge = false;
     ExcelConnection.Connected = TExcelUClass::OpenOfficeApplication(kExcelProgId);
     if (!ExcelConnection.Connected) {
         Error = QStringLiteral("нет приложения для работы с таблицами");
@@ -42,6 +43,7 @@ void TExcelDoc::Load(const QString& FN)
         Error = kind == ss::ErrorKind::FileNotFound || kind == ss::ErrorKind::Unreadable || fileTooLarge
             ? unreadableFileReason(FN)
             : excel.lastError().reason;
+        TooLarge = kind == ss::ErrorKind::TooLarge && !fileTooLarge;
         return;
     }
     TExcelUClass holder;
@@ -51,6 +53,7 @@ void TExcelDoc::Load(const QString& FN)
         const ss::Range range = sheet ? sheet->range(holder.ERange) : ss::Range();
         if (!range.isValid()) {
             Error = excel.lastError().reason;
+            TooLarge = excel.lastError().kind == ss::ErrorKind::TooLarge;
             return;
         }
         auto tab = std::make_unique<TExcelTab>();

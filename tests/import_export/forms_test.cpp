@@ -334,10 +334,15 @@ TEST_F(FormsTest, ImportCommandStopsOnCancelAndOnUnreadableWorkbooks)
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("2|0|255=Файл не открыт: "))) << messages().last().toStdString();
     EXPECT_FALSE(ExcelConnection.Application);
 
-    // A folder is said to be one, as the text imports say it.
+    // A folder is said to be one, as the text imports say it; a workbook past the limits of one
+    // is said to be too large.
     FileDialogSeam::answerAlways(dir.path());
     ExcelImportCommand(host);
     EXPECT_EQ(messages().last(), QStringLiteral("2|0|255=Файл не открыт: это папка, а не файл"));
+    FileDialogSeam::answerAlways(test::dataFile(QStringLiteral("spreadsheet/endless_rows.xlsx")));
+    ExcelImportCommand(host);
+    EXPECT_EQ(messages().last(), QStringLiteral("2|0|255=Файл слишком большой или повреждён"));
+    EXPECT_FALSE(ExcelConnection.Application);
 }
 
 TEST_F(FormsTest, ExportCommand)
