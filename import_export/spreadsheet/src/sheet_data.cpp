@@ -306,4 +306,22 @@ int SheetData::lastColumn() const
     return last;
 }
 
+SheetLoad sheetLoadFailure(ErrorKind kind, QString reason)
+{
+    SheetLoad load;
+    load.failure = kind;
+    load.reason = std::move(reason);
+    return load;
+}
+
+QString noSuchSheetReason(int index)
+{
+    return QStringLiteral("нет листа с номером %1").arg(index + 1);
+}
+
+QString unreadableSheetReason(const QString& name)
+{
+    return QStringLiteral("файл повреждён (лист «%1» не читается)").arg(name);
+}
+
 } // namespace datelark::spreadsheet

@@ -111,4 +111,10 @@ struct SheetLoad {
     QString reason;
 };
 
+// A reading that failed: no cells, the kind and the reason.
+SheetLoad sheetLoadFailure(ErrorKind kind, QString reason);
+// The reasons of the readers: a sheet number out of range, a sheet whose part is damaged.
+QString noSuchSheetReason(int index);
+QString unreadableSheetReason(const QString& name);
+
 } // namespace datelark::spreadsheet

@@ -129,28 +129,14 @@ public:
         }
         return true;
     }
-    bool u8(quint8* value)
+    // A little-endian number that may lie across a record border.
+    template <typename Number>
+    bool number(Number* value)
     {
         QByteArray b;
-        if (!bytes(1, &b))
+        if (!bytes(qsizetype(sizeof(Number)), &b))
             return false;
-        *value = quint8(b[0]);
-        return true;
-    }
-    bool u16(quint16* value)
-    {
-        QByteArray b;
-        if (!bytes(2, &b))
-            return false;
-        *value = qFromLittleEndian<quint16>(b.constData());
-        return true;
-    }
-    bool u32(quint32* value)
-    {
-        QByteArray b;
-        if (!bytes(4, &b))
-            return false;
-        *value = qFromLittleEndian<quint32>(b.constData());
+        *value = qFromLittleEndian<Number>(b.constData());
         return true;
     }
 
@@ -158,13 +144,13 @@ public:
     {
         quint16 count = 0;
         quint8 flags = 0;
-        if (!u16(&count) || !u8(&flags))
+        if (!number(&count) || !number(&flags))
             return false;
         quint16 runs = 0;
         quint32 extension = 0;
-        if ((flags & 0x08) && !u16(&runs))
+        if ((flags & 0x08) && !number(&runs))
             return false;
-        if ((flags & 0x04) && !u32(&extension))
+        if ((flags & 0x04) && !number(&extension))
             return false;
         bool wide = flags & 0x01;
         text->clear();
@@ -176,7 +162,7 @@ public:
                 ++segment_;
                 offset_ = 0;
                 quint8 continued = 0;
-                if (!u8(&continued))
+                if (!number(&continued))
                     return false;
                 wide = continued & 0x01;
             }
@@ -369,20 +355,13 @@ bool XlsFile::isDateFormat(int xf) const
 SheetLoad XlsFile::loadSheet(int index, int throughRow)
 {
     Q_UNUSED(throughRow);  // a legacy sheet is at most 65,536 rows and read whole
-    SheetLoad load;
-    const auto fail = [&load](ErrorKind kind, QString reason) {
-        load.data.reset();
-        load.failure = kind;
-        load.reason = std::move(reason);
-        return std::move(load);
-    };
     if (index < 0 || index >= int(names_.size()))
-        return fail(ErrorKind::BadAddress, QStringLiteral("нет листа с номером %1").arg(index + 1));
-    const QString damaged = QStringLiteral("файл повреждён (лист «%1» не читается)").arg(names_[size_t(index)]);
+        return sheetLoadFailure(ErrorKind::BadAddress, noSuchSheetReason(index));
+    const QString damaged = unreadableSheetReason(names_[size_t(index)]);
     RecordWalk walk(stream_, qsizetype(sheetOffsets_[size_t(index)]));
     Record record;
     if (!walk.next(&record) || record.id != kBof || u16(record.data, 2) != kWorksheetBof)
-        return fail(ErrorKind::SheetUnreadable, damaged);
+        return sheetLoadFailure(ErrorKind::SheetUnreadable, damaged);
 
     auto data = std::make_unique<SheetData>(date1904_, sharedStrings_, budget_);
     bool kept = true;
@@ -475,9 +454,10 @@ SheetLoad XlsFile::loadSheet(int index, int throughRow)
         }
     }
     if (!kept)
-        return fail(ErrorKind::TooLarge, tooLargeReason());
+        return sheetLoadFailure(ErrorKind::TooLarge, tooLargeReason());
     if (walk.damaged())
-        return fail(ErrorKind::SheetUnreadable, damaged);
+        return sheetLoadFailure(ErrorKind::SheetUnreadable, damaged);
+    SheetLoad load;
     load.data = std::move(data);
     load.through = kMaxRows;
     return load;

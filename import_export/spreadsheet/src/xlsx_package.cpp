@@ -312,27 +312,21 @@ bool XlsxPackage::loadSharedParts(QString* reason)
 
 SheetLoad XlsxPackage::loadSheet(int index, int throughRow)
 {
-    SheetLoad load;
-    const auto fail = [&load](ErrorKind kind, QString reason) {
-        load.data.reset();
-        load.failure = kind;
-        load.reason = std::move(reason);
-        return std::move(load);
-    };
     if (index < 0 || index >= int(sheets_.size()))
-        return fail(ErrorKind::BadAddress, QStringLiteral("нет листа с номером %1").arg(index + 1));
+        return sheetLoadFailure(ErrorKind::BadAddress, noSuchSheetReason(index));
     QString reason;
     if (!loadSharedParts(&reason))
-        return fail(budget_->spent() ? ErrorKind::TooLarge : ErrorKind::SheetUnreadable, reason);
+        return sheetLoadFailure(budget_->spent() ? ErrorKind::TooLarge : ErrorKind::SheetUnreadable, reason);
     const SheetEntry& entry = sheets_[size_t(index)];
-    const QString damaged = QStringLiteral("файл повреждён (лист «%1» не читается)").arg(entry.name);
+    const QString damaged = unreadableSheetReason(entry.name);
 
     // Only until a row below the ones asked for begins is the part inflated.
     throughRow = std::max(throughRow, kFirstRows);
+    SheetLoad load;
     load.data = std::make_unique<SheetData>(date1904_, sharedStrings_, budget_);
     XmlStream stream;
     if (!stream.open(*zip_, entry.part))
-        return fail(ErrorKind::SheetUnreadable, damaged);
+        return sheetLoadFailure(ErrorKind::SheetUnreadable, damaged);
     int rowNumber = 0;
     Tag tag;
     while (stream.next(&tag)) {
@@ -355,13 +349,13 @@ SheetLoad XlsxPackage::loadSheet(int index, int throughRow)
             break;
         if (!document.load_buffer_inplace(stream.elementData(whole), size_t(whole.size()), kParseOptions,
                                           pugi::encoding_utf8))
-            return fail(ErrorKind::SheetUnreadable, damaged);
+            return sheetLoadFailure(ErrorKind::SheetUnreadable, damaged);
         if (!readRow(document.first_child(), rowNumber, *load.data))
-            return fail(ErrorKind::TooLarge, tooLargeReason());
+            return sheetLoadFailure(ErrorKind::TooLarge, tooLargeReason());
     }
     if (stream.failed())
-        return fail(stream.tooLarge() ? ErrorKind::TooLarge : ErrorKind::SheetUnreadable,
-                    stream.tooLarge() ? tooLargeReason() : damaged);
+        return sheetLoadFailure(stream.tooLarge() ? ErrorKind::TooLarge : ErrorKind::SheetUnreadable,
+                                stream.tooLarge() ? tooLargeReason() : damaged);
     load.through = kMaxRows;
     return load;
 }
