@@ -143,10 +143,17 @@ const CellValue* SheetData::findOverride(int row, int column) const
 {
     if (overrides_.empty())
         return nullptr;
-    const auto found = std::lower_bound(overrides_.begin(), overrides_.end(), row,
-                                        [](const auto& r, int n) { return r.first < n; });
-    if (found == overrides_.end() || found->first != row)
-        return nullptr;
+    // Writers walk the cells set in order: the row of the last look-up and the one after it are
+    // tried first.
+    auto found = overrides_.begin() + std::ptrdiff_t(std::min(lastOverrideIndex_, overrides_.size() - 1));
+    if (found->first != row && found + 1 != overrides_.end() && (found + 1)->first == row)
+        ++found;
+    if (found->first != row) {
+        found = std::lower_bound(overrides_.begin(), overrides_.end(), row, [](const auto& r, int n) { return r.first < n; });
+        if (found == overrides_.end() || found->first != row)
+            return nullptr;
+    }
+    lastOverrideIndex_ = std::size_t(found - overrides_.begin());
     const auto cell = columnPosition(found->second, column);
     if (cell == found->second.end() || cell->first != column)
         return nullptr;

@@ -97,6 +97,7 @@ private:
     std::deque<StoredCell> cells_;
     TextPool texts_;
     mutable std::size_t lastRowIndex_ = 0;  // where the last look-up found its row
+    mutable std::size_t lastOverrideIndex_ = 0;
     // Cells set by the user and cells a reader delivered out of order; they win over rows_.
     std::vector<std::pair<int, Row>> overrides_;
     mutable std::vector<std::pair<int, int>> changed_;
