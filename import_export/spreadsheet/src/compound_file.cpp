@@ -13,6 +13,9 @@ constexpr quint32 kMaxRegularSector = 0xFFFFFFFA;
 constexpr int kHeaderSize = 512;
 constexpr int kHeaderFatEntries = 109;
 constexpr int kDirectoryEntrySize = 128;
+// The directory, the small streams' container and their allocation table of a workbook are small;
+// a chain of them longer than this is damage.
+constexpr qsizetype kMaxInternal = qsizetype(16) << 20;
 
 quint32 u32(const QByteArray& bytes, qsizetype at)
 {
@@ -60,10 +63,12 @@ public:
         return sectors;
     }
 
-    // The bytes of a chain of regular sectors, `size` of them (all when size < 0).
+    // The bytes of a chain of regular sectors, `size` of them (all, up to kMaxInternal, when
+    // size < 0).
     std::optional<QByteArray> regularStream(quint32 start, qint64 size) const
     {
-        const qsizetype maxSectors = size < 0 ? sectorCount_ : qsizetype((size + sectorSize_ - 1) / sectorSize_);
+        const qsizetype maxSectors = size < 0 ? std::min<qsizetype>(sectorCount_, kMaxInternal / sectorSize_)
+                                              : qsizetype((size + sectorSize_ - 1) / sectorSize_);
         const auto sectors = chain(start, fat_, sectorCount_, maxSectors);
         if (!sectors || (size >= 0 && qint64(sectors->size()) * sectorSize_ < size))
             return std::nullopt;

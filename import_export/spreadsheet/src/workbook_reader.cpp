@@ -93,12 +93,15 @@ std::unique_ptr<Workbook> readWorkbook(Application& application, const QString& 
         return workbookOver(application, FileFormat::Xlsx, path, readOnly, package, names);
     }
     if (magic.startsWith(kCompoundFileMagic)) {
-        const QByteArray bytes = file->readAll();
-        if (file->error() != QFileDevice::NoError) {
+        // Mapped too: only the workbook stream is copied out, and the mapping goes with the file.
+        const qint64 size = file->size();
+        uchar* mapped = file->map(0, size);
+        const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
+                                        : file->readAll();
+        if (!mapped && file->error() != QFileDevice::NoError) {
             *error = failure(ErrorKind::Unreadable, QStringLiteral("файл «%1» не читается").arg(path));
             return nullptr;
         }
-        file.reset();
         ErrorKind kind = ErrorKind::NotAWorkbook;
         std::shared_ptr<XlsFile> xls = XlsFile::open(bytes, &kind, &reason);
         if (!xls) {

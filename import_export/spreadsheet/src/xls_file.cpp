@@ -37,6 +37,8 @@ enum RecordId : quint16 {
 constexpr quint16 kBiff8 = 0x0600;
 constexpr quint16 kWorksheetBof = 0x0010;
 constexpr qsizetype kMaxRecord = 8224;
+// A full Excel 97 sheet of numbers takes about this; the stream is copied out of the file whole.
+constexpr qint64 kMaxWorkbookStream = qint64(128) << 20;
 
 struct Record {
     quint16 id = 0;
@@ -235,9 +237,9 @@ std::unique_ptr<XlsFile> XlsFile::open(const QByteArray& file, ErrorKind* kind, 
 {
     std::unique_ptr<XlsFile> xls(new XlsFile());
     bool tooLarge = false;
-    std::optional<QByteArray> stream = compoundFileStream(file, QStringLiteral("Workbook"), ReadBudget::kMaxInflated, &tooLarge);
+    std::optional<QByteArray> stream = compoundFileStream(file, QStringLiteral("Workbook"), kMaxWorkbookStream, &tooLarge);
     if (!stream && !tooLarge)
-        stream = compoundFileStream(file, QStringLiteral("Book"), ReadBudget::kMaxInflated, &tooLarge);
+        stream = compoundFileStream(file, QStringLiteral("Book"), kMaxWorkbookStream, &tooLarge);
     if (!stream) {
         *kind = tooLarge ? ErrorKind::TooLarge : ErrorKind::NotAWorkbook;
         *reason = tooLarge ? tooLargeReason() : QStringLiteral("файл не является книгой Excel");
