@@ -132,7 +132,8 @@ private:
         // extension sectors.
         std::vector<quint32> fatSectors;
         const quint32 fatCount = u32(file_, 0x2C);
-        if (qsizetype(fatCount) > sectorCount_)
+        // Each table sector maps sectorSize / 4 sectors: more than the file needs is damage.
+        if (qsizetype(fatCount) > sectorCount_ / (sectorSize_ / 4) + 1)
             return false;
         for (int i = 0; i < kHeaderFatEntries && fatSectors.size() < fatCount; ++i)
             fatSectors.push_back(u32(file_, 0x4C + i * 4));
