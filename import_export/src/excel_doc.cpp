@@ -1,5 +1,10 @@
 #include "import_export/excel_doc.h"
 
+#include "import_export/import_outcome.h"
+#include "platform/text_file.h"
+
+#include <QFileInfo>
+
 namespace ss = datelark::spreadsheet;
 using namespace datelark;
 
@@ -22,6 +27,7 @@ void TExcelDoc::Load(const QString& FN)
 {
     Name = FN;
     Error.clear();
+    TooLarge = false;
     ExcelConnection.Connected = TExcelUClass::OpenOfficeApplication(kExcelProgId);
     if (!ExcelConnection.Connected) {
         Error = QStringLiteral("нет приложения для работы с таблицами");
@@ -30,7 +36,14 @@ void TExcelDoc::Load(const QString& FN)
     ss::Application& excel = *ExcelConnection.Application;
     ss::Workbook* book = excel.workbooks().open(FN, 0, true);
     if (!book) {
-        Error = excel.lastError().reason;
+        const ss::ErrorKind kind = excel.lastError().kind;
+        // A file that cannot be read at all is said as the other imports say it ("это папка, а не
+        // файл", "файл слишком большой").
+        const bool fileTooLarge = kind == ss::ErrorKind::TooLarge && QFileInfo(FN).size() > kTextFileSizeLimit;
+        Error = kind == ss::ErrorKind::FileNotFound || kind == ss::ErrorKind::Unreadable || fileTooLarge
+            ? unreadableFileReason(FN)
+            : excel.lastError().reason;
+        TooLarge = kind == ss::ErrorKind::TooLarge && !fileTooLarge;
         return;
     }
     TExcelUClass holder;
@@ -40,6 +53,7 @@ void TExcelDoc::Load(const QString& FN)
         const ss::Range range = sheet ? sheet->range(holder.ERange) : ss::Range();
         if (!range.isValid()) {
             Error = excel.lastError().reason;
+            TooLarge = excel.lastError().kind == ss::ErrorKind::TooLarge;
             return;
         }
         auto tab = std::make_unique<TExcelTab>();

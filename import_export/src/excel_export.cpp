@@ -1,5 +1,6 @@
 #include "import_export/excel_bridge.h"
 #include "import_export/excel_export.h"
+#include "import_export/import_outcome.h"
 
 #include <QFileInfo>
 
@@ -10,6 +11,18 @@ namespace {
 
 const QString kLegacyWorkbook =
     QStringLiteral("255=Файл формата Excel 97-2003 нельзя дополнить. Выберите другое имя файла");
+const QString kDamagedWorkbook = QStringLiteral("255=Файл не является книгой Excel или повреждён");
+
+// An existing workbook is written into only when all of it reads back: what cannot be read here
+// would be carried into the saved file as it is, and the file would stay damaged.
+bool readsBack(ss::Workbook& book)
+{
+    for (int s = 1; s <= book.worksheets().count(); ++s) {
+        if (!book.worksheets().item(s)->lastRow())
+            return false;
+    }
+    return true;
+}
 
 FileOutcome failed(QString reason)
 {
@@ -24,7 +37,8 @@ namespace datelark {
 
 QString excelExportFileName(const QString& chosen)
 {
-    return chosen.contains(QStringLiteral(".xls")) ? chosen : chosen + QStringLiteral(".xls");
+    // A new workbook holds .xlsx content: a name without an Excel extension gets that one.
+    return chosen.contains(QStringLiteral(".xls")) ? chosen : chosen + QStringLiteral(".xlsx");
 }
 
 FileOutcome exportToExcel(const TEvents& events, const QString& path, const ExportProgress& progress)
@@ -35,10 +49,16 @@ FileOutcome exportToExcel(const TEvents& events, const QString& path, const Expo
     ss::Application& excel = *ExcelConnection.Application;
     const bool existed = QFileInfo::exists(path);
     ss::Workbook* book = existed ? excel.workbooks().open(path) : excel.workbooks().add();
-    if (!book)
-        return failed(excel.lastError().reason);
+    if (!book) {
+        const ss::ErrorKind kind = excel.lastError().kind;
+        if (kind == ss::ErrorKind::FileNotFound || kind == ss::ErrorKind::Unreadable)
+            return failed(unreadableFileReason(path));
+        return failed(kDamagedWorkbook);
+    }
     if (book->fileFormat() == ss::FileFormat::Xls)
         return failed(kLegacyWorkbook);
+    if (existed && !readsBack(*book))
+        return failed(kDamagedWorkbook);
     ss::Worksheet* sheet = book->worksheets().item(1);
     if (!sheet)
         return failed(excel.lastError().reason);
@@ -70,7 +90,7 @@ FileOutcome exportToExcel(const TEvents& events, const QString& path, const Expo
 QString excelExportReport(const QString& path, const FileOutcome& outcome)
 {
     if (!outcome.ok) {
-        // A message already in markup (the legacy workbook) stands as it is.
+        // A message already in markup (the legacy or damaged workbook) stands as it is.
         if (outcome.error.startsWith(QStringLiteral("255=")))
             return outcome.error;
         return QStringLiteral("255=Файл не сохранён: ") + outcome.error;

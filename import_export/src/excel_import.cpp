@@ -41,6 +41,27 @@ QString withoutTimeOfDay(const QString& text)
     return text;
 }
 
+// After the date column's reading stopped at row j of the range: the dates it did not reach, below
+// a run of empty cells, and whether the column goes on past the last row the import reads.
+void countRowsLeftOut(const ss::Range& range, int j, int lastRow, bool gap, ss::Worksheet* sheet,
+                      ExcelImportResult* result)
+{
+    const std::optional<int> sheetLastRow = sheet->lastRow();
+    if (!sheetLastRow)
+        return;
+    const int lastInRange = std::min(lastRow, *sheetLastRow - range.row() + 1);
+    if (gap) {
+        for (int after = j + 1; after <= lastInRange; ++after) {
+            if (!importedCellText(range.cells(after, 1).value().value_or(QString())).isEmpty())
+                ++result->afterGap;
+        }
+    }
+    for (int below = kExcelImportLastRow + 1; below <= *sheetLastRow && !result->cutAtLastRow; ++below) {
+        if (!range.cells(below - range.row() + 1, 1).value().value_or(QString()).trimmed().isEmpty())
+            result->cutAtLastRow = true;
+    }
+}
+
 }  // namespace
 
 namespace datelark {
@@ -68,7 +89,12 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
     std::vector<Row> rows;
     int rowLimit = 0;
     const int lastRow = kExcelImportLastRow - Sh;
-    for (int k = 0; k < 4 && book; ++k) {
+    const auto readFailed = [&result, book] {
+        const ss::Error& error = book->application().lastError();
+        result.tooLarge = error.kind == ss::ErrorKind::TooLarge;
+        result.failure = error.reason;
+    };
+    for (int k = 0; k < 4 && book && result.failure.isEmpty(); ++k) {
         if (CL[k] == u"0")
             continue;
         const std::optional<Source> source = sourceOf(CL[k], SL);
@@ -78,11 +104,18 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
         const QString letter = columnLetter(source->column);
         holder.SetRange(letter + QString::number(Sh + 1) + u':' + letter + QString::number(kExcelImportLastRow), 1, lastRow);
         const ss::Range range = sheet->range(holder.ERange);
-        if (!range.isValid())
+        if (!range.isValid()) {
+            readFailed();
             break;
+        }
         int emptyRun = 0;
         for (int j = 1; j <= lastRow; ++j) {
-            const QString text = importedCellText(range.cells(j, 1).value().value_or(QString()));
+            const std::optional<QString> value = range.cells(j, 1).value();
+            if (!value) {
+                readFailed();
+                break;
+            }
+            const QString text = importedCellText(*value);
             emptyRun = text.isEmpty() ? emptyRun + 1 : 0;
             if (k == 0) {
                 auto event = std::make_shared<TReminderEvent>();
@@ -98,7 +131,10 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
                 else
                     e.Phone = TEvents::ClearPhone(text);
             }
-            if (emptyRun >= kExcelImportEmptyRun || j == rowLimit) {
+            const bool gap = emptyRun >= kExcelImportEmptyRun;
+            if (gap || j == rowLimit || j == lastRow) {
+                if (k == 0)
+                    countRowsLeftOut(range, j, lastRow, gap, sheet, &result);
                 if (rowLimit == 0)
                     rowLimit = j;
                 break;
@@ -109,15 +145,22 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
     const bool haveGroup = Gi >= 0 && Gi < int(Groups.GroupsList.size());
     const QString groupId = haveGroup ? Groups.GroupsList[std::size_t(Gi)]->GroupId : QString();
     for (const Row& row : rows) {
-        if (row.date.isEmpty())
+        if (row.date.isEmpty()) {
+            if (!row.event->EventDescription.isEmpty())
+                ++result.skippedNoDate;
             continue;
+        }
         // A row whose date cannot be read (a header, "5 марта") is left out; the rows after it
         // are still read.
         if (row.event->EventDateNum == 0) {
             ++result.skippedUndated;
             continue;
         }
-        if (row.event->EventDescription.isEmpty() || !haveGroup)
+        if (row.event->EventDescription.isEmpty()) {
+            ++result.skippedNoText;
+            continue;
+        }
+        if (!haveGroup)
             continue;
         auto event = std::make_shared<TReminderEvent>();
         event->EventDate = row.event->EventDate;
@@ -137,8 +180,20 @@ ExcelImportResult readExcelRows(TEvents& events, TExcelUClass& holder, const QSt
 QString excelImportReport(const ExcelImportResult& result)
 {
     QString text = QStringLiteral("0=Количество загруженных событий: ") + QString::number(result.appended);
-    if (result.skippedUndated > 0)
-        text += QStringLiteral("\n255=Пропущено строк без распознаваемой даты: ") + QString::number(result.skippedUndated);
+    const auto line = [&text](const QString& words, int count) {
+        if (count > 0)
+            text += QStringLiteral("\n255=") + words + QString::number(count);
+    };
+    line(QStringLiteral("Пропущено строк без распознаваемой даты: "), result.skippedUndated);
+    line(QStringLiteral("Пропущено строк без текста события: "), result.skippedNoText);
+    line(QStringLiteral("Пропущено строк без даты: "), result.skippedNoDate);
+    if (result.cutAtLastRow)
+        text += QStringLiteral("\n255=Импортированы первые %1 строк").arg(kExcelImportLastRow);
+    line(QStringLiteral("Не прочитано строк после %1 пустых подряд: ").arg(kExcelImportEmptyRun), result.afterGap);
+    if (result.tooLarge)
+        text += QStringLiteral("\n255=Файл слишком большой или повреждён");
+    else if (!result.failure.isEmpty())
+        text += QStringLiteral("\n255=Файл прочитан не до конца: ") + result.failure;
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "import_export/import_outcome.h"
 
+#include "platform/text_file.h"
+
 #include <QFileInfo>
 
 namespace datelark {
@@ -13,6 +15,8 @@ QString unreadableFileReason(const QString& path)
         return QStringLiteral("это папка, а не файл");
     if (!info.isReadable())
         return QStringLiteral("нет доступа к файлу");
+    if (info.size() > kTextFileSizeLimit)
+        return QStringLiteral("файл слишком большой");
     return QStringLiteral("файл не удалось прочитать");
 }
 

@@ -55,11 +55,11 @@ TEST_F(CompanionExchangeTest, ExcelExportThenImportIntoAGroup)
 {
     const CompanionRun exported = companion(withFile({QStringLiteral("export"), QStringLiteral("excel"), path(QStringLiteral("list"))}));
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(exported.out, QStringLiteral("Результаты сохранения:\nв файл: \"") + path(QStringLiteral("list.xls"))
+    EXPECT_EQ(exported.out, QStringLiteral("Результаты сохранения:\nв файл: \"") + path(QStringLiteral("list.xlsx"))
                                 + QStringLiteral("\"\nсохранено событий: 2.\n"));
     EXPECT_EQ(test::readBytes(eventsFile), original) << "the export does not write the events file";
 
-    const CompanionRun imported = companion(withFile({QStringLiteral("import"), QStringLiteral("excel"), path(QStringLiteral("list.xls")),
+    const CompanionRun imported = companion(withFile({QStringLiteral("import"), QStringLiteral("excel"), path(QStringLiteral("list.xlsx")),
                                              QStringLiteral("--sheet"), QStringLiteral("1"), QStringLiteral("--date"),
                                              QStringLiteral("a"), QStringLiteral("--event"), QStringLiteral("B"),
                                              QStringLiteral("--email"), QStringLiteral("C"), QStringLiteral("--phone"),
@@ -71,7 +71,7 @@ TEST_F(CompanionExchangeTest, ExcelExportThenImportIntoAGroup)
     EXPECT_EQ(lines.filter(QStringLiteral("|Иван|")).size(), 2);
     EXPECT_EQ(lines.filter(QStringLiteral("Школа. первый класс")).size(), 1);
 
-    const CompanionRun skipped = companion(withFile({QStringLiteral("import"), QStringLiteral("excel"), path(QStringLiteral("list.xls")),
+    const CompanionRun skipped = companion(withFile({QStringLiteral("import"), QStringLiteral("excel"), path(QStringLiteral("list.xlsx")),
                                             QStringLiteral("--date"), QStringLiteral("B"), QStringLiteral("--event"),
                                             QStringLiteral("A"), QStringLiteral("--skip"), QStringLiteral("1"),
                                             QStringLiteral("--group"), QStringLiteral("5")}));

@@ -101,12 +101,13 @@ protected:
 
 }  // namespace
 
-TEST_F(ExcelTest, ExportNameGetsXlsUnlessItHoldsIt)
+TEST_F(ExcelTest, ExportNameGetsXlsxUnlessItHoldsXls)
 {
+    // A new workbook holds .xlsx content, so that is the extension it gets.
     const struct {
         const char* chosen;
         const char* written;
-    } cases[] = {{"/d/list", "/d/list.xls"}, {"/d/list.XLS", "/d/list.XLS.xls"}, {"/d/list.xlsx", "/d/list.xlsx"},
+    } cases[] = {{"/d/list", "/d/list.xlsx"}, {"/d/list.XLS", "/d/list.XLS.xlsx"}, {"/d/list.xlsx", "/d/list.xlsx"},
                  {"/d/list.xls.bak", "/d/list.xls.bak"}, {"/d/list.xls", "/d/list.xls"}};
     for (const auto& c : cases)
         EXPECT_EQ(excelExportFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
@@ -347,8 +348,10 @@ TEST_F(ExcelTest, ImportOfAWorkbookLaidOutByItsOwner)
     const ExcelImportResult result = importColumns(file, {"A", "", "B", "C"});
     EXPECT_EQ(result.appended, 3);
     EXPECT_EQ(result.skippedUndated, 2) << "the header row and \"5 марта\"";
+    // Row 5 has a date and no text, row 6 a text and no date: each is told.
     EXPECT_EQ(excelImportReport(result),
-              QStringLiteral("0=Количество загруженных событий: 3\n255=Пропущено строк без распознаваемой даты: 2"));
+              QStringLiteral("0=Количество загруженных событий: 3\n255=Пропущено строк без распознаваемой даты: 2\n"
+                             "255=Пропущено строк без текста события: 1\n255=Пропущено строк без даты: 1"));
     QStringList got;
     for (const auto& e : Events.EventsList)
         got.append(e->EventDate + u'|' + e->EventDescription + u'|' + e->Phone);
@@ -485,4 +488,110 @@ TEST_F(ExcelTest, WorkbooksOfASpreadsheetProgramImportAlike)
                                     "29.02.2000|Високосный день||"}))
             << name;
     }
+}
+
+TEST_F(ExcelTest, FormulaResultsAreImportedAndEverySkippedRowIsCounted)
+{
+    // Formulas by their cached results, in .xls as in .xlsx; the header, a date before 1900 and a
+    // boolean are no dates. LibreOffice keeps no result of a text formula in .xls (row 4), so
+    // there that row is one more without a readable date.
+    const struct {
+        const char* file;
+        int appended;
+        int undated;
+    } cases[] = {{"spreadsheet/formulas.xlsx", 4, 3}, {"spreadsheet/formulas.xls", 3, 4}};
+    for (const auto& c : cases) {
+        Events.Init();
+        const ExcelImportResult result = importColumns(test::dataFile(QString::fromLatin1(c.file)), {"A", "", "B", ""});
+        EXPECT_EQ(result.appended, c.appended) << c.file;
+        EXPECT_EQ(result.skippedUndated, c.undated) << c.file;
+        QStringList dates;
+        for (const auto& e : Events.EventsList)
+            dates.append(e->EventDate + u'|' + e->EventDescription);
+        EXPECT_TRUE(dates.contains(QStringLiteral("05.03.1980|Формула даты"))) << c.file;
+        EXPECT_TRUE(dates.contains(QStringLiteral("05.03.1981|Через год")) || QString(c.file).endsWith("xls")) << c.file;
+        EXPECT_TRUE(dates.contains(QStringLiteral("01.01.2000|Обычная дата"))) << c.file;
+        EXPECT_FALSE(dates.join(u' ').contains(QStringLiteral("1900"))) << c.file << ": the date before 1900 is not moved";
+        EXPECT_EQ(excelImportReport(result), QStringLiteral("0=Количество загруженных событий: %1\n"
+                                                            "255=Пропущено строк без распознаваемой даты: %2")
+                                                 .arg(c.appended)
+                                                 .arg(c.undated))
+            << c.file;
+    }
+}
+
+TEST_F(ExcelTest, RowsLeftOutForAnyReasonAreToldInTheReport)
+{
+    const QString file = path(QStringLiteral("gaps.xlsx"));
+    {
+        test::MadeWorkbook book(file, true);
+        lxw_worksheet* s = book.addSheet(QStringLiteral("Лист1"));
+        book.text(s, 1, 1, QStringLiteral("01.02.1990"));                      // no event text
+        book.text(s, 2, 2, QStringLiteral("Без даты"));                        // no date
+        book.text(s, 3, 1, QStringLiteral("02.02.1990"));
+        book.text(s, 3, 2, QStringLiteral("Полная строка"));
+        // After 20 empty dates, three more rows that are never reached.
+        for (int r = 24; r <= 26; ++r) {
+            book.text(s, r, 1, QStringLiteral("03.02.1990"));
+            book.text(s, r, 2, QStringLiteral("После пропуска"));
+        }
+        ASSERT_TRUE(book.close());
+    }
+    const ExcelImportResult result = importColumns(file, {"A", "", "B", ""});
+    EXPECT_EQ(result.appended, 1);
+    EXPECT_EQ(excelImportReport(result), QStringLiteral("0=Количество загруженных событий: 1\n"
+                                                        "255=Пропущено строк без текста события: 1\n"
+                                                        "255=Пропущено строк без даты: 1\n"
+                                                        "255=Не прочитано строк после 20 пустых подряд: 3"));
+}
+
+TEST_F(ExcelTest, TheLastRowReadIsToldWhenTheSheetGoesOn)
+{
+    const QString file = path(QStringLiteral("long.xlsx"));
+    {
+        test::MadeWorkbook book(file, true);
+        lxw_worksheet* s = book.addSheet(QStringLiteral("Лист1"));
+        for (int r = 1; r <= 50002; ++r) {
+            book.text(s, r, 1, QStringLiteral("05.03.1990"));
+            book.text(s, r, 2, QStringLiteral("Событие"));
+        }
+        ASSERT_TRUE(book.close());
+    }
+    const ExcelImportResult result = importColumns(file, {"A", "", "B", ""});
+    EXPECT_EQ(result.appended, 50000);
+    EXPECT_EQ(excelImportReport(result),
+              QStringLiteral("0=Количество загруженных событий: 50000\n255=Импортированы первые 50000 строк"));
+}
+
+TEST_F(ExcelTest, AWorkbookThatIsTooLargeToReadIsSaidSo)
+{
+    const ExcelImportResult result = importColumns(test::dataFile(QStringLiteral("spreadsheet/sheet_entries.xlsx")), {"A", "", "B", ""});
+    EXPECT_EQ(result.appended, 0);
+    ExcelImportResult tooLarge;
+    tooLarge.tooLarge = true;
+    tooLarge.failure = QStringLiteral("файл слишком большой или повреждён");
+    EXPECT_EQ(excelImportReport(tooLarge),
+              QStringLiteral("0=Количество загруженных событий: 0\n255=Файл слишком большой или повреждён"));
+
+    TExcelDoc doc;
+    doc.Load(test::dataFile(QStringLiteral("spreadsheet/endless_rows.xlsx")));
+    EXPECT_EQ(doc.Error, QStringLiteral("файл слишком большой или повреждён"));
+}
+
+TEST_F(ExcelTest, ExportRefusesAWorkbookThatDoesNotReadBack)
+{
+    Events.EventsList = {test::makeEvent(QStringLiteral("12.03.1980"), QStringLiteral("Первое"))};
+    for (const char* name : {"deep_cell.xlsx", "endless_rows.xlsx"}) {
+        const QString target = path(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(test::dataFile(QStringLiteral("spreadsheet/") + QString::fromLatin1(name)), target));
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray before = test::readBytes(target);
+        const FileOutcome outcome = exportToExcel(Events, target);
+        EXPECT_FALSE(outcome.ok) << name;
+        EXPECT_EQ(excelExportReport(target, outcome), QStringLiteral("255=Файл не является книгой Excel или повреждён")) << name;
+        EXPECT_EQ(test::readBytes(target), before) << name;
+    }
+    // A folder in the file's place is said to be one.
+    const FileOutcome folder = exportToExcel(Events, dir.path());
+    EXPECT_EQ(folder.error, QStringLiteral("это папка, а не файл"));
 }

@@ -333,6 +333,16 @@ TEST_F(FormsTest, ImportCommandStopsOnCancelAndOnUnreadableWorkbooks)
     ASSERT_EQ(messages().size(), 2);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("2|0|255=Файл не открыт: "))) << messages().last().toStdString();
     EXPECT_FALSE(ExcelConnection.Application);
+
+    // A folder is said to be one, as the text imports say it; a workbook past the limits of one
+    // is said to be too large.
+    FileDialogSeam::answerAlways(dir.path());
+    ExcelImportCommand(host);
+    EXPECT_EQ(messages().last(), QStringLiteral("2|0|255=Файл не открыт: это папка, а не файл"));
+    FileDialogSeam::answerAlways(test::dataFile(QStringLiteral("spreadsheet/endless_rows.xlsx")));
+    ExcelImportCommand(host);
+    EXPECT_EQ(messages().last(), QStringLiteral("2|0|255=Файл слишком большой или повреждён"));
+    EXPECT_FALSE(ExcelConnection.Application);
 }
 
 TEST_F(FormsTest, ExportCommand)
@@ -358,8 +368,8 @@ TEST_F(FormsTest, ExportCommand)
               (QStringList{QStringLiteral("1|1|0=Перезаписать содержимое активного листа?\n"
                                           "255=(в случае отрицательного ответа данные будут добавлены в начало листа)"),
                            QStringLiteral("0|0|0=Результаты сохранения:\n0=в файл: \"") + chosen
-                               + QStringLiteral(".xls\"\n0=сохранено событий: 10.")}));
-    EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xls")));
+                               + QStringLiteral(".xlsx\"\n0=сохранено событий: 10.")}));
+    EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xlsx")));
 
     MessageBoxSeam::answerAlways(0);
     FileDialogSeam::answerAlways(dir.filePath(QStringLiteral("missing/list.xlsx")));

@@ -85,3 +85,41 @@ TEST(SpreadsheetFixtureUpdate, ACalcWorkbookIsUpdatedInPlaceAndKeepsItsOtherCell
 }
 
 } // namespace
+
+namespace {
+
+// Formulas as a spreadsheet program saves them: the result of the last calculation is what the
+// cell shows, in .xls as in .xlsx. A date before 1900 is no date Excel can hold: its number shows.
+class FormulaFixture : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(MadeByCalc, FormulaFixture, ::testing::Values("formulas.xls", "formulas.xlsx"),
+                         [](const auto& info) { return std::string(info.param).substr(9); });
+
+TEST_P(FormulaFixture, FormulaCellsShowTheirResults)
+{
+    Application excel;
+    Workbook* book = excel.workbooks().open(datelark::test::dataFile(QStringLiteral("spreadsheet/") + GetParam()), 0, true);
+    ASSERT_NE(book, nullptr) << excel.lastError().reason.toStdString();
+    Worksheet* sheet = book->worksheets().item(1);
+    const QStringList shown[] = {
+        {"Дата", "Событие"},
+        {"05.03.1980", "Формула даты"},        // =DATE(1980;3;5)
+        {"05.03.1981", "Через год"},           // =A2+365, ="Через "&"год"
+        {"05.06.1995", "Текст формулой"},      // ="05.06."&"1995"
+        {"-3528", "До 1900 года"},             // 03.05.1890
+        {"ИСТИНА", "Логическое"},              // =1=1
+        {"01.01.2000", "Обычная дата"},
+    };
+    const bool legacy = QString(GetParam()).endsWith("xls");
+    for (int row = 1; row <= 7; ++row) {
+        for (int column = 1; column <= 2; ++column) {
+            // LibreOffice keeps no result of a text formula in .xls (no STRING record after it, 0 in
+            // its place), so those two cells are compared in .xlsx only.
+            if (legacy && ((row == 3 && column == 2) || (row == 4 && column == 1)))
+                continue;
+            EXPECT_EQ(sheet->cells(row, column).value(), shown[row - 1][column - 1]) << "row " << row << " column " << column;
+        }
+    }
+}
+
+} // namespace

@@ -145,7 +145,8 @@ void ExcelImportCommand(ImportExportHost& host)
     if (ExcelDoc->Tabs.empty() && !ExcelDoc->Error.isEmpty()) {
         // Nothing to choose from: say why instead of an empty dialog.
         form.FormClose();
-        MMessageBox(2, 0, QStringLiteral("255=Файл не открыт: ") + ExcelDoc->Error);
+        MMessageBox(2, 0, ExcelDoc->TooLarge ? QStringLiteral("255=Файл слишком большой или повреждён")
+                                             : QStringLiteral("255=Файл не открыт: ") + ExcelDoc->Error);
         return;
     }
     form.exec();

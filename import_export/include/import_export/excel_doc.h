@@ -36,6 +36,8 @@ public:
     std::vector<std::unique_ptr<TExcelTab>> Tabs;
     // Why the workbook could not be read; empty when it was.
     QString Error;
+    // It could not be read because it is larger than a workbook may be (or damaged so that it seems).
+    bool TooLarge = false;
 
     void Init() { Tabs.clear(); }
     void Destroy() { Tabs.clear(); }

@@ -11,7 +11,13 @@ namespace datelark {
 // What the reading of a workbook appended and what it left out.
 struct ExcelImportResult {
     int appended = 0;
-    int skippedUndated = 0;  // rows whose date text is no date ("Дата", "5 марта")
+    int skippedUndated = 0;   // rows whose date text is no date ("Дата", "5 марта", a date before 1900)
+    int skippedNoText = 0;    // rows with a date and no event text
+    int skippedNoDate = 0;    // rows with an event text and no date
+    bool cutAtLastRow = false;  // the date column goes on past the last row read
+    int afterGap = 0;         // dates below the empty cells where the reading stopped
+    bool tooLarge = false;    // the reading ended at the workbook's limits (the rows read so far are taken)
+    QString failure;          // why else the reading ended early
 };
 
 // The column mapping handed to the reading: date, e-mail, event text, phone, each "0" (no

@@ -3,6 +3,7 @@
 #include "cell_text.h"
 #include "xml_markup.h"
 #include "xml_names.h"
+#include "xml_stream.h"
 
 #include <QStringList>
 
@@ -234,6 +235,9 @@ private:
     // A row of the file with its changed cells replaced.
     std::optional<QByteArray> editRow(QByteArrayView text, int number, size_t* next)
     {
+        // Markup nested deeper than a spreadsheet program writes is damage, not walked.
+        if (!withinXmlDepth(text.toByteArray()))
+            return std::nullopt;
         pugi::xml_document fragment;
         if (!fragment.load_buffer(text.data(), size_t(text.size()), kFaithfulParse, pugi::encoding_utf8))
             return std::nullopt;
@@ -295,7 +299,7 @@ private:
                     detachedSharedFormulas_.insert(child.attribute("si").value());
             }
             if (!isNamed(child, "extLst"))
-                cell.remove_child(child);
+                removeNode(child);
             child = next;
         }
         cell.remove_attribute("t");

@@ -13,8 +13,6 @@ namespace datelark::spreadsheet {
 
 namespace {
 
-constexpr int kMaxCellText = 32767;
-
 Application& applicationOf(const Worksheet& sheet)
 {
     return sheet.workbook().application();
@@ -33,32 +31,33 @@ Worksheet::Worksheet(Workbook& workbook, int index, QString name, Loader loader)
 }
 
 Worksheet::Worksheet(Workbook& workbook, int index, QString name, std::unique_ptr<SheetData> data)
-    : workbook_(workbook), index_(index), name_(std::move(name)), data_(std::move(data)), loaded_(true)
+    : workbook_(workbook), index_(index), name_(std::move(name)), data_(std::move(data)), loadedThrough_(kMaxRows)
 {
 }
 
 Worksheet::~Worksheet() = default;
 
-SheetData* Worksheet::data()
+SheetData* Worksheet::data(int throughRow)
 {
-    if (!loaded_ && !failed_ && loader_) {
-        QString reason;
-        std::unique_ptr<SheetData> whole = loader_(&reason);
-        if (whole) {
-            // Cells set before the sheet was first read keep their new texts.
+    if (loadedThrough_ < throughRow && !failed_ && loader_) {
+        int readThrough = 0;
+        // The first rows alone, or all of them: never piece by piece.
+        const int asked = throughRow <= kFirstRows ? kFirstRows : kMaxRows;
+        std::unique_ptr<SheetData> read = loader_(asked, &readThrough, &failureKind_, &failureReason_);
+        if (read) {
+            // Cells set before the sheet was read keep their new texts.
             if (data_) {
                 for (const auto& [row, column] : data_->changed())
-                    whole->setText(row, column, data_->text(row, column));
+                    read->setText(row, column, data_->text(row, column));
             }
-            data_ = std::move(whole);
-            loaded_ = true;
+            data_ = std::move(read);
+            loadedThrough_ = readThrough;
         } else {
             failed_ = true;
-            failureReason_ = reason;
         }
     }
-    if (!loaded_) {
-        applicationOf(*this).setError(ErrorKind::SheetUnreadable, failureReason_);
+    if (loadedThrough_ < throughRow) {
+        applicationOf(*this).setError(failureKind_, failureReason_);
         return nullptr;
     }
     return data_.get();
@@ -83,7 +82,8 @@ Range Worksheet::range(const QString& address)
                                       QStringLiteral("«%1» не является адресом диапазона").arg(address));
         return {};
     }
-    if (!data())
+    // Only the first rows are read here; cells further down read the rest when they are asked for.
+    if (!data(std::min(row1, row2)))
         return {};
     applicationOf(*this).clearError();
     return Range(this, std::min(row1, row2), std::min(column1, column2), std::abs(row2 - row1) + 1,
@@ -141,7 +141,7 @@ std::optional<QString> Cell::value() const
         applicationOf(*sheet_).setError(ErrorKind::BadAddress, QStringLiteral("ячейка вне листа"));
         return std::nullopt;
     }
-    const SheetData* data = sheet_->data();
+    const SheetData* data = sheet_->data(row_);
     if (!data)
         return std::nullopt;
     return data->text(row_, column_);

@@ -4,6 +4,7 @@
 #include "sheet_rewriter.h"
 #include "xml_markup.h"
 #include "xml_names.h"
+#include "xml_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,8 +19,8 @@ namespace {
 
 bool parse(pugi::xml_document& document, const QByteArray& content)
 {
-    return document.load_buffer(content.constData(), size_t(content.size()), kFaithfulParse,
-                                pugi::encoding_auto);
+    return withinXmlDepth(content)
+        && document.load_buffer(content.constData(), size_t(content.size()), kFaithfulParse, pugi::encoding_auto);
 }
 
 QByteArray serialize(const pugi::xml_document& document)
@@ -42,7 +43,7 @@ std::optional<QByteArray> detachSharedFormulas(const QByteArray& xml, const std:
         for (pugi::xml_node cell : row.children()) {
             pugi::xml_node f = firstChildNamed(cell, "f");
             if (f && std::strcmp(f.attribute("t").value(), "shared") == 0 && masters.count(f.attribute("si").value()) != 0)
-                cell.remove_child(f);
+                removeNode(f);
         }
     }
     return serialize(document);
@@ -92,7 +93,7 @@ void askForRecalculation(std::map<QByteArray, QByteArray>& replaced, std::set<QB
         const pugi::xml_node next = r.next_sibling();
         if (QByteArray(r.attribute("Type").value()).endsWith("/calcChain")) {
             chainPart = resolvePartTarget(partFolder(workbookPart), r.attribute("Target").value());
-            root.remove_child(r);
+            removeNode(r);
         }
         r = next;
     }
@@ -110,7 +111,7 @@ void askForRecalculation(std::map<QByteArray, QByteArray>& replaced, std::set<QB
     for (pugi::xml_node o = typesRoot.first_child(); o;) {
         const pugi::xml_node next = o.next_sibling();
         if (isNamed(o, "Override") && QByteArray(o.attribute("PartName").value()).toLower() == partName)
-            typesRoot.remove_child(o);
+            removeNode(o);
         o = next;
     }
     replaced["[Content_Types].xml"] = serialize(contentTypes);

@@ -10,9 +10,20 @@ namespace datelark::spreadsheet {
 
 namespace {
 
+// libxlsxwriter's texts are English: only what a user can act on is said.
 QString writerReason(lxw_error error)
 {
-    return QStringLiteral("ошибка записи книги: ") + QString::fromUtf8(lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("ошибка записи книги: не хватает памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("ошибка записи книги: файл не записан (нет места на диске или доступа)");
+    default:
+        return QStringLiteral("ошибка записи книги");
+    }
 }
 
 } // namespace
@@ -38,36 +49,32 @@ bool writeNewWorkbook(const QString& path, const std::vector<std::pair<QString, 
             failure = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
-        const auto& rows = data->rows();
-        for (size_t row = 0; row < rows.size(); ++row) {
-            for (const auto& [column, value] : rows[row]) {
-                const auto r = lxw_row_t(row);
-                const auto c = lxw_col_t(column - 1);
-                lxw_error error = LXW_NO_ERROR;
-                switch (value.kind) {
-                case CellValue::Kind::Empty:
-                    break;
-                case CellValue::Kind::Text:
-                case CellValue::Kind::Error:
-                    // libxlsxwriter escapes control characters but not a literal "_x0041_".
-                    error = worksheet_write_string(sheet, r, c,
-                                                   encodeOoxmlEscapes(value.text, false).toUtf8().constData(),
-                                                   nullptr);
-                    break;
-                case CellValue::Kind::Number:
-                    error = worksheet_write_number(sheet, r, c, value.number, nullptr);
-                    break;
-                case CellValue::Kind::Date:
-                    error = worksheet_write_number(sheet, r, c, value.number, dateFormat);
-                    break;
-                case CellValue::Kind::Boolean:
-                    error = worksheet_write_boolean(sheet, r, c, value.number != 0, nullptr);
-                    break;
-                }
-                if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR)
-                    failure = error;
+        data->forEachCell([&](int row, int column, const CellValue& value) {
+            const auto r = lxw_row_t(row - 1);
+            const auto c = lxw_col_t(column - 1);
+            lxw_error error = LXW_NO_ERROR;
+            switch (value.kind) {
+            case CellValue::Kind::Empty:
+                break;
+            case CellValue::Kind::Text:
+            case CellValue::Kind::Error:
+                // libxlsxwriter escapes control characters but not a literal "_x0041_".
+                error = worksheet_write_string(sheet, r, c, encodeOoxmlEscapes(value.text, false).toUtf8().constData(),
+                                               nullptr);
+                break;
+            case CellValue::Kind::Number:
+                error = worksheet_write_number(sheet, r, c, value.number, nullptr);
+                break;
+            case CellValue::Kind::Date:
+                error = worksheet_write_number(sheet, r, c, value.number, dateFormat);
+                break;
+            case CellValue::Kind::Boolean:
+                error = worksheet_write_boolean(sheet, r, c, value.number != 0, nullptr);
+                break;
             }
-        }
+            if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR)
+                failure = error;
+        });
     }
     const lxw_error closed = workbook_close(workbook);
     if (failure == LXW_NO_ERROR)

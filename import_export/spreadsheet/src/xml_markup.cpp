@@ -16,13 +16,15 @@ bool nextTag(const QByteArray& xml, qsizetype pos, Tag* tag, bool* broken)
     const qsizetype lt = xml.indexOf('<', pos);
     if (lt < 0)
         return false;
-    const QByteArrayView rest = QByteArrayView(xml).sliced(lt);
     tag->begin = lt;
     tag->kind = Tag::Other;
     tag->name = {};
+    // Elements are nearly every tag: the other kinds are looked for only after "<!" and "<?".
+    const char second = lt + 1 < xml.size() ? xml[lt + 1] : '\0';
+    const QByteArrayView rest = QByteArrayView(xml).sliced(lt);
     for (const auto& [opening, closing] : {std::pair {"<!--", "-->"}, std::pair {"<![CDATA[", "]]>"},
                                            std::pair {"<?", "?>"}, std::pair {"<!", ">"}}) {
-        if (rest.startsWith(opening)) {
+        if ((second == '!' || second == '?') && rest.startsWith(opening)) {
             const qsizetype at = xml.indexOf(closing, lt + qsizetype(std::strlen(opening)));
             if (at < 0) {
                 *broken = true;
@@ -37,12 +39,14 @@ bool nextTag(const QByteArray& xml, qsizetype pos, Tag* tag, bool* broken)
     if (closingTag)
         ++i;
     const qsizetype nameBegin = i;
-    while (i < xml.size() && !std::isspace(static_cast<unsigned char>(xml[i])) && xml[i] != '/' && xml[i] != '>')
+    const char* data = xml.constData();
+    const qsizetype size = xml.size();
+    while (i < size && data[i] != ' ' && data[i] != '/' && data[i] != '>' && !std::isspace(static_cast<unsigned char>(data[i])))
         ++i;
     tag->name = QByteArrayView(xml).sliced(nameBegin, i - nameBegin);
     char quote = 0;
-    for (; i < xml.size(); ++i) {
-        const char c = xml[i];
+    for (; i < size; ++i) {
+        const char c = data[i];
         if (quote) {
             if (c == quote)
                 quote = 0;

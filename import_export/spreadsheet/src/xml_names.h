@@ -40,6 +40,23 @@ inline pugi::xml_attribute attributeNamed(const pugi::xml_node& node, const char
     return {};
 }
 
+// Removes a node with everything below it, leaves first, without recursion: pugixml frees a
+// subtree recursively, and a crafted cell can nest hundreds of thousands of elements.
+inline void removeNode(pugi::xml_node node)
+{
+    pugi::xml_node current = node;
+    for (;;) {
+        while (current.last_child())
+            current = current.last_child();
+        if (current == node)
+            break;
+        pugi::xml_node parent = current.parent();
+        parent.remove_child(current);
+        current = parent;
+    }
+    node.parent().remove_child(node);
+}
+
 // The prefix of an element's name with its colon ("x:"), or "".
 inline std::string prefixOf(const pugi::xml_node& node)
 {

@@ -1,5 +1,7 @@
 #include "zip_archive.h"
 
+#include "read_budget.h"
+
 #include <zip.h>
 
 
@@ -10,9 +12,33 @@ namespace {
 // Entries past this size are taken for damage (or a crafted file), never inflated into memory.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t(1) << 30;
 
+// libzip's own texts are English; the few a user can meet are said in Russian, the rest are
+// left out of the message.
+QString zipErrorText(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("это не архив ZIP");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ZLIB:
+        return QStringLiteral("архив повреждён");
+    case ZIP_ER_MEMORY: return QStringLiteral("не хватает памяти");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF:
+        return QStringLiteral("архив обрывается");
+    case ZIP_ER_EXISTS: return QStringLiteral("файл уже существует");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("ошибка записи");
+    default: return QStringLiteral("архив не читается");
+    }
+}
+
 QString zipErrorText(zip_error_t* error)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    return zipErrorText(zip_error_code_zip(error));
 }
 
 } // namespace
@@ -60,20 +86,22 @@ long long ZipReader::indexOf(const QByteArray& name) const
     return zip_name_locate(archive_, name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
 }
 
-std::optional<QByteArray> ZipReader::read(const QByteArray& name) const
+std::optional<QByteArray> ZipReader::read(const QByteArray& name, qint64 maxSize) const
 {
     const long long index = indexOf(name);
     if (index < 0)
         return std::nullopt;
-    return readIndex(index);
+    return readIndex(index, maxSize);
 }
 
-std::optional<QByteArray> ZipReader::readIndex(long long index) const
+std::optional<QByteArray> ZipReader::readIndex(long long index, qint64 maxSize) const
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-        || stat.size > kMaxEntrySize)
+        || stat.size > kMaxEntrySize || (maxSize >= 0 && stat.size > zip_uint64_t(maxSize)))
+        return std::nullopt;
+    if (budget_ && !budget_->chargeInflated(qint64(stat.size)))
         return std::nullopt;
     zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
     if (!file)
@@ -93,6 +121,45 @@ std::optional<QByteArray> ZipReader::readIndex(long long index) const
     if (!complete)
         return std::nullopt;
     return content;
+}
+
+bool ZipReader::tooLarge() const
+{
+    return budget_ && budget_->spent();
+}
+
+ZipEntryStream::~ZipEntryStream()
+{
+    if (file_)
+        zip_fclose(file_);
+}
+
+bool ZipEntryStream::open(const ZipReader& zip, const QByteArray& name)
+{
+    const long long index = zip.indexOf(name);
+    if (index < 0)
+        return false;
+    file_ = zip_fopen_index(zip.handle(), zip_uint64_t(index), 0);
+    budget_ = zip.budget();
+    return file_ != nullptr;
+}
+
+qsizetype ZipEntryStream::readMore(QByteArray& to, qsizetype size)
+{
+    if (!file_)
+        return -1;
+    const qsizetype before = to.size();
+    to.resize(before + size);
+    const zip_int64_t got = zip_fread(file_, to.data() + before, zip_uint64_t(size));
+    to.resize(before + (got > 0 ? qsizetype(got) : 0));
+    // The last read, past the end, is the one that checks the checksum.
+    if (got < 0)
+        return -1;
+    if (budget_ && !budget_->chargeInflated(got)) {
+        tooLarge_ = true;
+        return -1;
+    }
+    return qsizetype(got);
 }
 
 ZipWriter::ZipWriter()
@@ -158,7 +225,7 @@ std::optional<QByteArray> ZipWriter::finish(QString* reason)
         return std::nullopt;
     }
     if (zip_close(archive_) != 0) {
-        *reason = QString::fromLocal8Bit(zip_strerror(archive_));
+        *reason = zipErrorText(zip_get_error(archive_));
         return std::nullopt;
     }
     archive_ = nullptr;

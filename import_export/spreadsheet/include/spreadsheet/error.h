@@ -13,6 +13,8 @@ enum class ErrorKind {
     NotAWorkbook,    // open: the content is neither an .xlsx package nor a BIFF (.xls) workbook,
                      // or it is damaged (a truncated package, broken XML)
     SheetUnreadable, // range/cell: the worksheet's part of the file is damaged
+    TooLarge,        // open/range/cell: the file is larger than any workbook, or reading it would
+                     // inflate or keep more than a workbook may (a crafted or damaged file)
     BadAddress,      // range: the text is no A1 reference; cells: a row or column out of limits;
                      // worksheets: an index out of 1..count
     TextTooLong,     // setValue: more than 32767 characters, which no cell holds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/cell.h"
+#include "spreadsheet/error.h"
 #include "spreadsheet/range.h"
 
 #include <QString>
@@ -40,9 +41,11 @@ public:
     std::optional<int> lastRow();
     std::optional<int> lastColumn();
 
-    // For Cell and Range, and for the workbook's writers. nullptr when the sheet's part of the file
-    // is damaged (lastError of the application is set then).
-    SheetData* data();
+    // For Cell and Range, and for the workbook's writers: the cells through row `throughRow` at
+    // least (a sheet is read only as far as it is looked at: the first rows, then all of it).
+    // nullptr when the sheet's part of the file is damaged or too large (lastError of the
+    // application is set then).
+    SheetData* data(int throughRow = 1048576);
     // Where cells set by the user go: the parsed cells, or, for a worksheet not read yet, the cells
     // set so far (a sheet that is only written to is never parsed whole).
     SheetData* dataForWriting();
@@ -50,8 +53,10 @@ public:
     // neither read nor written.
     SheetData* loadedData() const { return data_.get(); }
 
-    // Made by the workbook readers; `loader` parses the sheet on first use.
-    using Loader = std::function<std::unique_ptr<SheetData>(QString* reason)>;
+    // Made by the workbook readers; `loader` reads the sheet's rows through `throughRow` (more if
+    // it likes), and says how far it read (1048576: all of them) or why it failed.
+    using Loader = std::function<std::unique_ptr<SheetData>(int throughRow, int* readThrough, ErrorKind* failure,
+                                                            QString* reason)>;
     Worksheet(Workbook& workbook, int index, QString name, Loader loader);
     Worksheet(Workbook& workbook, int index, QString name, std::unique_ptr<SheetData> data);
 
@@ -61,8 +66,9 @@ private:
     QString name_;
     Loader loader_;
     std::unique_ptr<SheetData> data_;
-    bool loaded_ = false;  // data_ holds the whole sheet, not only the cells set
+    int loadedThrough_ = 0;  // data_ holds the sheet's rows through this one (kMaxRows: all)
     bool failed_ = false;
+    ErrorKind failureKind_ = ErrorKind::None;
     QString failureReason_;
 };
 
