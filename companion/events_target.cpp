@@ -3,6 +3,7 @@
 #include "model/events.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ EventsTarget takeEventsTarget(Arguments& arguments)
         return {file, {}};
     if (hasDir)
         InstallDir::set(dir);
-    return {InstallDir::file(kEventsFile), {}};
+    return {userFile(kEventsFile), {}};
 }
 
 bool loadEventsTarget(const QString& path)

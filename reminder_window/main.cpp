@@ -3,6 +3,7 @@
 
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
+#include "platform/x11_on_wayland.h"
 #include "reminder_window/reminder_form.h"
 #include "service/background_request.h"
 
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK"));
     datelark::look::installBalloonHints();
 

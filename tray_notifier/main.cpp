@@ -3,6 +3,7 @@
 
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
+#include "platform/x11_on_wayland.h"
 #include "service/background_request.h"
 #include "tray_notifier/notifier_form.h"
 #include "tray_notifier/single_instance.h"
@@ -11,7 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_Notifer"));
     // The program lives on behind its tray icon when its window or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -9,6 +9,7 @@
 #include "platform/install_dir.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ void TStartForm::Timer3Timer()
     elapsed.start();
     QCoreApplication::processEvents();
 
-    const QString eventsPath = InstallDir::file(kEventsFile);
+    const QString eventsPath = userFile(kEventsFile);
     if (Events.LoadEventsAndGroups(eventsPath) == -1)
         ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), InstallDir::file(kLocalizationFile)));
     QCoreApplication::processEvents();

@@ -23,6 +23,7 @@
 #include "service/send_sms.h"
 #include "service/sms_length.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -292,7 +293,7 @@ void TSendSMSForm::FormClose()
     if (!stored)
         return;
     stored->Phone = m_typedPhone;
-    Events.SaveEventsAndGroups(InstallDir::file(kEventsFile));
+    Events.SaveEventsAndGroups(userFile(kEventsFile));
 }
 
 void TSendSMSForm::setMemoColor(const QColor& color)

@@ -10,6 +10,7 @@
 #include "gadget_host_window.h"
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
+#include "platform/x11_on_wayland.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,7 +49,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
         return registerLibrary(argc, argv);
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
     QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
     QApplication::setQuitOnLastWindowClosed(false);

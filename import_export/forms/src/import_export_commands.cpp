@@ -10,8 +10,10 @@
 #include "import_export_forms/import_export_host.h"
 #include "model/events.h"
 #include "platform/install_dir.h"
+#include "settings/user_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 namespace datelark {
@@ -22,8 +24,12 @@ const QString kVCardFilter = QStringLiteral("vCard files |*.vcf|Все файл�
 const QString kMnlFilter = QStringLiteral("MNL files |*.txt|Все файлы |*.*");
 constexpr int kProgressRepaintMs = 40;
 
+// The file dialogs open where the user keeps files: the installation's Data folder, or the home
+// folder when the installation is a system one that nobody writes into.
 QString dataFolder()
 {
+    if (isSystemInstallation(InstallDir::path()))
+        return QDir::homePath();
     return InstallDir::file(QStringLiteral("/Data"));
 }
 

@@ -16,6 +16,7 @@ class QScrollArea;
 class QTimer;
 
 namespace datelark {
+class DesktopNotice;
 class EventRow;
 class EventRowList;
 class HeaderStrip;
@@ -70,6 +71,9 @@ public:
     datelark::EventRow* rowWithTag(int tag) const;
     // The events the list shows (its rows are built as they scroll into view).
     int listedCount() const;
+
+    // The day's desktop notification of the actual events.
+    datelark::DesktopNotice* desktopNotice() const { return m_notice; }
 
     // The screen's work area the window slides in; tests set one of their own.
     QRect workArea() const;
@@ -133,5 +137,6 @@ private:
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
+    datelark::DesktopNotice* m_notice = nullptr;
     bool m_statusesShown = false;
 };
