@@ -1,6 +1,7 @@
 #include "notifier_fixture.h"
 #include "platform/xdg_folders.h"
 #include "scoped_environment.h"
+#include "look/group_box.h"
 #include "tray_notifier/desktop_notice.h"
 
 #include <QDBusConnection>
@@ -75,6 +76,22 @@ TEST_F(DesktopNoticeTest, SummaryAndBodyAreTheNearestRowsAtMostFiveThenAnEllipsi
     EXPECT_FALSE(form.desktopNotice()->pending());
     EXPECT_FALSE(QFile::exists(DesktopNotice::stampPath()));
     EXPECT_EQ(DesktopNotice::stampPath(), state.path() + QStringLiteral("/datelark/notified"));
+}
+
+TEST_F(DesktopNoticeTest, ANewDayWhileRunningReloadsTheHiddenListForTheNotice)
+{
+    writeEvents(sevenActualEvents());
+    TForm2& form = open();
+    QSignalSpy dayChanged(form.desktopNotice(), &DesktopNotice::dayChanged);
+    QMetaObject::invokeMethod(form.desktopNotice(), "checkDay");
+    EXPECT_EQ(dayChanged.size(), 0);  // the same day: nothing to do
+    EXPECT_EQ(form.listedCount(), 7);
+
+    Clock::setFixedNow(QDateTime(QDate(2026, 3, 11), QTime(0, 1)));
+    QMetaObject::invokeMethod(form.desktopNotice(), "checkDay");
+    EXPECT_EQ(dayChanged.size(), 1);
+    EXPECT_EQ(form.listedCount(), 6);  // yesterday's event has gone from the list
+    EXPECT_EQ(form.RzGroupBox6->title(), QStringLiteral(" Актуальные события (6):"));
 }
 
 // A session bus of the test's own with dunst, the freedesktop notification service, on an X

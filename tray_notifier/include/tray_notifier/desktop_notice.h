@@ -57,11 +57,12 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void ActionInvoked(uint id, const QString& action);
+    // Every minute: has the day changed since the last look?
+    void checkDay();
 
 private:
     bool postedToday() const;
     void post(const QString& summaryText, const std::vector<std::shared_ptr<TReminderEvent>>& events);
-    void checkDay();
 
     QTimer m_dayTimer;
     QDate m_day;
