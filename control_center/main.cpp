@@ -13,6 +13,7 @@
 #include "service/background_request.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DLK_CC"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.ControlCenter")));
     QApplication::setQuitOnLastWindowClosed(false);
     datelark::ApplicationInfo::set(QStringLiteral("Datelark Control Center"), datelark::kControlCenterVersion);
     datelark::look::installBalloonHints();

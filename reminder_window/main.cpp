@@ -8,6 +8,7 @@
 #include "service/background_request.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.Reminder"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.Reminder")));
     datelark::look::installBalloonHints();
 
     Tf_01 window(app.arguments().mid(1));

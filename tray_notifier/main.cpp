@@ -9,6 +9,7 @@
 #include "tray_notifier/single_instance.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_Notifer"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.Notifier"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.Notifier")));
     // The program lives on behind its tray icon when its window or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -13,6 +13,7 @@
 #include "platform/x11_on_wayland.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.GadgetHost"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark")));
     QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
     QApplication::setQuitOnLastWindowClosed(false);
 
