@@ -37,6 +37,7 @@ int runSmsCount(Arguments arguments);
 int runHid(Arguments arguments);
 int runAccount(Arguments arguments);
 int runRegister(Arguments arguments);
+int runPaths(Arguments arguments);
 int runImport(Arguments arguments);
 int runExport(Arguments arguments);
 

@@ -4,6 +4,7 @@
 #include "model/events_file_sync.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 
 namespace datelark::companion {
@@ -20,7 +21,7 @@ EventsTarget takeEventsTarget(Arguments& arguments)
         return {file, {}};
     if (hasDir)
         InstallDir::set(dir);
-    return {InstallDir::file(kEventsFile), {}};
+    return {userFile(kEventsFile), {}};
 }
 
 bool loadEventsTarget(const QString& path)

@@ -22,6 +22,7 @@ const QString kUsage = QStringLiteral(
     "  hid        the client identity of this machine\n"
     "  account    this machine's SMS account in the service\n"
     "  register   record the installation folder for the desktop gadget\n"
+    "  paths      the installation folder and this user's events and settings files\n"
     "  import     append the events of an Excel workbook, a vCard, an iCalendar or a Mindlet file\n"
     "  export     write the events into an Excel workbook, a vCard or an iCalendar file\n"
     "Run 'datelark COMMAND --help' for the options of a command.\n"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         {QStringLiteral("hid"), runHid},
         {QStringLiteral("account"), runAccount},
         {QStringLiteral("register"), runRegister},
+        {QStringLiteral("paths"), runPaths},
         {QStringLiteral("import"), runImport},
         {QStringLiteral("export"), runExport},
     };

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QFileInfo>
 
@@ -83,7 +84,7 @@ int runUpcoming(Arguments arguments)
     } else {
         if (hasDir)
             InstallDir::set(dir);
-        eventsPath = InstallDir::file(kEventsFile);
+        eventsPath = userFile(kEventsFile);
     }
 
     // The reminder window reads the file only when it exists; so does this. Only the actual

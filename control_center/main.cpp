@@ -14,6 +14,7 @@
 #include "service/background_request.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DLK_CC"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.ControlCenter")));
     QApplication::setQuitOnLastWindowClosed(false);
     // One Control Center per session: two would each write their own list over the other's. A
     // second start brings the running one to the front and ends.

@@ -3,10 +3,12 @@
 
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
+#include "platform/x11_on_wayland.h"
 #include "reminder_window/reminder_form.h"
 #include "service/background_request.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -17,8 +19,13 @@ int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.Reminder"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.Reminder")));
     datelark::look::installBalloonHints();
 
     Tf_01 window(app.arguments().mid(1));

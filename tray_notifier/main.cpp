@@ -4,15 +4,22 @@
 #include "dialogs/msg_box_form.h"
 #include "look/balloon_hints.h"
 #include "platform/single_instance.h"
+#include "platform/x11_on_wayland.h"
 #include "service/background_request.h"
 #include "tray_notifier/notifier_form.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_Notifer"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.Notifier"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark.Notifier")));
     // The program lives on behind its tray icon when its window or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

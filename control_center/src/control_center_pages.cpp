@@ -20,6 +20,7 @@
 #include "service/account_state.h"
 #include "service/workers.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 #include "sms/sms_page.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void TForm1::FormCreate()
     RzPageControl1->setCurrentIndex(EventsPage);
 
     // The reminder window page fills its hide-after choices itself.
-    m_settings.load(InstallDir::file(kSettingsFile));
+    m_settings.load(userFile(kSettingsFile));
     setWindowTitle(m_texts.LoadSingleString(QStringLiteral("appName_01"), localizationPath()));
     // The stored hide-after value, when it is one of the choices; otherwise nothing is selected.
     IntegrationPage->selectHideAfter(m_settings.value(QStringLiteral("N")));

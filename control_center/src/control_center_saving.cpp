@@ -14,6 +14,7 @@
 #include "platform/atomic_save.h"
 #include "platform/install_dir.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 #include "sms/sms_page.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ bool TForm1::refuseEditing()
 {
     if (m_eventsReadOnlyReason.isEmpty())
         return false;
-    MMessageBox(2, 0, unreadableEventsFileMessage(InstallDir::file(kEventsFile), m_eventsReadOnlyReason));
+    MMessageBox(2, 0, unreadableEventsFileMessage(userFile(kEventsFile), m_eventsReadOnlyReason));
     return true;
 }
 
@@ -60,14 +61,14 @@ bool TForm1::saveEventsForPreview()
     // What could not be read stays as it is; the preview shows the file as it is.
     if (!m_eventsReadOnlyReason.isEmpty())
         return true;
-    const bool saved = saveEventsTellingMerge(InstallDir::file(kEventsFile));
+    const bool saved = saveEventsTellingMerge(userFile(kEventsFile));
     showMergedLists();
     return saved;
 }
 
 bool TForm1::SaveOnClose()
 {
-    const QString settingsPath = InstallDir::file(kSettingsFile);
+    const QString settingsPath = userFile(kSettingsFile);
     QString reason;
     // A settings file that could not be read is left as it is, as the events file is.
     if (m_settings.unreadableReason().isEmpty() && m_settings.save(settingsPath, &reason) != 0)
@@ -75,7 +76,7 @@ bool TForm1::SaveOnClose()
 
     if (!m_eventsReadOnlyReason.isEmpty())
         return true;
-    const QString path = InstallDir::file(kEventsFile);
+    const QString path = userFile(kEventsFile);
     while (!saveEventsTellingMerge(path)) {
         const int answer = MMessageBox(1, 1, unsavedEventsMessage(path, lastEventsSave().reason)
                                                  + QStringLiteral("\n0=Повторить попытку?"));

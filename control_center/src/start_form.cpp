@@ -10,6 +10,7 @@
 #include "platform/install_dir.h"
 #include "service/account_state.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -168,7 +169,7 @@ void TStartForm::Timer3Timer()
     elapsed.start();
     QCoreApplication::processEvents();
 
-    const QString eventsPath = InstallDir::file(kEventsFile);
+    const QString eventsPath = userFile(kEventsFile);
     // A file that exists but could not be read is said so, and the session only reads: saving
     // the empty lists over it would lose every event in it.
     if (Events.LoadEventsAndGroups(eventsPath) == -1) {
@@ -177,7 +178,7 @@ void TStartForm::Timer3Timer()
         m_main.setEventsReadOnly(reason);
     }
     if (const QString reason = m_main.settings().unreadableReason(); !reason.isEmpty())
-        MMessageBox(2, 0, QStringLiteral("255=Не удалось прочитать файл настроек ") + InstallDir::file(kSettingsFile)
+        MMessageBox(2, 0, QStringLiteral("255=Не удалось прочитать файл настроек ") + userFile(kSettingsFile)
                               + QStringLiteral(": ") + reason);
     QCoreApplication::processEvents();
 

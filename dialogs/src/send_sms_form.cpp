@@ -24,6 +24,7 @@
 #include "service/send_sms.h"
 #include "service/sms_length.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,7 +294,7 @@ void TSendSMSForm::FormClose()
     if (!stored)
         return;
     stored->Phone = m_typedPhone;
-    saveEventsTellingOutcome(InstallDir::file(kEventsFile));
+    saveEventsTellingOutcome(userFile(kEventsFile));
 }
 
 void TSendSMSForm::setMemoColor(const QColor& color)

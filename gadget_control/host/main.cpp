@@ -10,8 +10,10 @@
 #include "gadget_host_window.h"
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
+#include "platform/x11_on_wayland.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -48,8 +50,13 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
         return registerLibrary(argc, argv);
+    datelark::X11OnWayland x11;
     QApplication app(argc, argv);
+    x11.applicationMade();
     QApplication::setApplicationName(QStringLiteral("DLK_GadgetHost"));
+    // The menu entry and theme icon of an installed package; nothing changes where there are none.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.lumaris.Datelark.GadgetHost"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ru.lumaris.Datelark")));
     QApplication::setApplicationDisplayName(QStringLiteral("Datelark Gadget"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -14,6 +14,7 @@
 #include "service/account_state.h"
 #include "service/service_request.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -153,7 +154,7 @@ void TDLK_Gadget::ActiveFormCreate()
     showStatusText({});
 
     const QString folder = installationFolder();
-    const QString eventsPath = folder + kEventsFile;
+    const QString eventsPath = userFile(folder, kEventsFile);
     // Without a recorded installation there is nothing to read: a file at the root of the file
     // system is not the user's.
     if (!folder.isEmpty() && QFileInfo::exists(eventsPath)) {

@@ -156,7 +156,42 @@ bool AutostartEntry::remove() const
 
 std::optional<QString> AutostartEntry::program() const
 {
-    const auto bytes = readFileBytes(path());
+    return programIn(path());
+}
+
+std::optional<QString> AutostartEntry::systemPath() const
+{
+    for (const QString& folder : systemConfigDirs()) {
+        const QString candidate = folder + QStringLiteral("/autostart/") + m_name + QStringLiteral(".desktop");
+        if (QFile::exists(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool AutostartEntry::startsAtLogin() const
+{
+    if (QFile::exists(path()))
+        return installed();
+    const auto systemEntry = systemPath();
+    return systemEntry && programIn(*systemEntry).has_value();
+}
+
+bool AutostartEntry::hide(const QString& displayName) const
+{
+    if (!QDir().mkpath(folder()))
+        return false;
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Hidden=true\n")
+                              .arg(escapeValue(displayName));
+    return writeBytesAtomically(path(), entry.toUtf8());
+}
+
+std::optional<QString> AutostartEntry::programIn(const QString& entryPath)
+{
+    const auto bytes = readFileBytes(entryPath);
     if (!bytes)
         return std::nullopt;
     bool inMainGroup = false;

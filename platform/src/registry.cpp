@@ -26,6 +26,12 @@ QString& folderOverride()
     return *folder;
 }
 
+std::optional<QStringList>& systemFoldersOverride()
+{
+    static auto* folders = new std::optional<QStringList>;
+    return *folders;
+}
+
 RegistryTree readFrom(const QString& path)
 {
     const auto bytes = readFileBytes(path);
@@ -64,10 +70,53 @@ QString Registry::filePath()
     return folder() + QStringLiteral("/registry.ini");
 }
 
+QStringList Registry::systemFilePaths()
+{
+    QStringList folders;
+    {
+        std::lock_guard lock(folderMutex());
+        if (systemFoldersOverride())
+            folders = *systemFoldersOverride();
+        else if (!folderOverride().isEmpty())
+            return {};
+    }
+    if (folders.isEmpty()) {
+        for (const QString& configFolder : systemConfigDirs())
+            folders.append(configFolder + QStringLiteral("/Lumaris"));
+    }
+    QStringList paths;
+    for (const QString& folder : folders)
+        paths.append(folder + QStringLiteral("/registry.ini"));
+    return paths;
+}
+
+void Registry::setSystemFoldersForTesting(const QStringList& folders)
+{
+    std::lock_guard lock(folderMutex());
+    if (folders.isEmpty())
+        systemFoldersOverride().reset();
+    else
+        systemFoldersOverride() = folders;
+}
+
 RegistryTree Registry::read()
 {
     return readFrom(filePath());
 }
+
+namespace {
+
+// The user's file with what the system-wide files add to it, the first folder of $XDG_CONFIG_DIRS
+// before the later ones.
+RegistryTree readWithSystemFiles()
+{
+    RegistryTree tree = Registry::read();
+    for (const QString& path : Registry::systemFilePaths())
+        tree.addMissing(readFrom(path));
+    return tree;
+}
+
+}  // namespace
 
 bool Registry::modify(const std::function<bool(RegistryTree&)>& change, QString* reason)
 {
@@ -92,22 +141,22 @@ bool Registry::modify(const std::function<bool(RegistryTree&)>& change, QString*
 
 std::optional<QString> Registry::value(const QString& key, const QString& name)
 {
-    return read().value(key, name);
+    return readWithSystemFiles().value(key, name);
 }
 
 bool Registry::keyExists(const QString& key)
 {
-    return read().keyExists(key);
+    return readWithSystemFiles().keyExists(key);
 }
 
 QStringList Registry::subkeys(const QString& key)
 {
-    return read().subkeys(key);
+    return readWithSystemFiles().subkeys(key);
 }
 
 QStringList Registry::valueNames(const QString& key)
 {
-    return read().valueNames(key);
+    return readWithSystemFiles().valueNames(key);
 }
 
 bool Registry::createKey(const QString& key)

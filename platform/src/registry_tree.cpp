@@ -234,4 +234,15 @@ bool RegistryTree::deleteKeyTree(const QString& key)
     return true;
 }
 
+void RegistryTree::addMissing(const RegistryTree& other)
+{
+    for (const Key& key : other.keys_) {
+        createKey(key.path);
+        for (auto it = key.values.cbegin(); it != key.values.cend(); ++it) {
+            if (!value(key.path, key.valueNames.value(it.key())))
+                setValue(key.path, key.valueNames.value(it.key()), it.value());
+        }
+    }
+}
+
 }  // namespace datelark

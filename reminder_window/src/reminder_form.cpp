@@ -23,6 +23,7 @@
 #include "reminders/row_handlers.h"
 #include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 #include "settings/reminder_settings.h"
 
 #include <QApplication>
@@ -162,11 +163,11 @@ void Tf_01::buildWindow()
     restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
-    const QString settingsPath = InstallDir::file(kSettingsFile);
+    const QString settingsPath = userFile(kSettingsFile);
     if (QFileInfo::exists(settingsPath))
         m_remainingTime = secondsToMilliseconds(hideAfterSeconds(settingsPath));
 
-    const QString eventsPath = InstallDir::file(kEventsFile);
+    const QString eventsPath = userFile(kEventsFile);
     if (QFileInfo::exists(eventsPath) && Events.LoadEventsAndGroups(eventsPath) == -1) {
         ModalScope modal(*this);
         ShowPlainMessage(m_texts.LoadSingleString(QStringLiteral("msg02"), m_localizationPath));

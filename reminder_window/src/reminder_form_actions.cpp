@@ -12,6 +12,7 @@
 #include "reminders/picture_actions.h"
 #include "reminders/row_actions.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -36,7 +37,7 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
                                        .whenNotSetUp = [this] { startControlCenter(); },
                                        // The event's SID lives in the events file only.
                                        .afterAnswer = [](TReminderEvent&) {
-                                           saveEventsTellingOutcome(InstallDir::file(kEventsFile));
+                                           saveEventsTellingOutcome(userFile(kEventsFile));
                                        }});
 }
 

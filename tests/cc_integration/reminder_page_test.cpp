@@ -4,8 +4,11 @@
 #include "model/events.h"
 #include "platform/autostart_entry.h"
 #include "platform/text_file.h"
+#include "scoped_environment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -186,10 +189,72 @@ TEST_F(ReminderPageTest, ControlsCarryAccessibleNamesAndTakeTheFocus)
 {
     auto page = openPage();
     for (QWidget* control : {static_cast<QWidget*>(page->RzComboBox1), static_cast<QWidget*>(page->RzButton8),
-                             static_cast<QWidget*>(page->RzButton9), static_cast<QWidget*>(page->RzButton10)}) {
+                             static_cast<QWidget*>(page->RzButton9), static_cast<QWidget*>(page->RzButton10),
+                             static_cast<QWidget*>(page->LoginCheckBox)}) {
         EXPECT_FALSE(control->accessibleName().isEmpty() && !qobject_cast<QPushButton*>(control)) << control->objectName().toStdString();
         EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << control->objectName().toStdString();
     }
+}
+
+TEST_F(ReminderPageTest, LoginCheckBoxSwitchesTheSystemWideEntryOffForThisUserAlone)
+{
+    QTemporaryDir system;
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+    ASSERT_TRUE(QDir().mkpath(system.filePath(QStringLiteral("autostart"))));
+    const QString systemEntry = system.filePath(QStringLiteral("autostart/ru.lumaris.Datelark.Reminder.desktop"));
+    writeBytes(systemEntry, AutostartEntry::desktopEntry(QStringLiteral("/usr/lib/datelark/DLK"), QStringLiteral("Datelark")).toUtf8());
+    const QString override = config.filePath(QStringLiteral("autostart/ru.lumaris.Datelark.Reminder.desktop"));
+
+    auto page = openPage();
+    EXPECT_EQ(page->LoginCheckBox->text(), QStringLiteral("Показывать окно напоминания при входе в систему"));
+    EXPECT_TRUE(page->LoginCheckBox->isChecked());
+    QTest::mouseClick(page->LoginCheckBox, Qt::LeftButton);
+    EXPECT_FALSE(page->LoginCheckBox->isChecked());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(override)).contains(QStringLiteral("\nHidden=true\n")));
+    page.reset();
+    auto fresh = openPage();
+    EXPECT_FALSE(fresh->LoginCheckBox->isChecked());
+
+    // Space on the focused box, as a keyboard user checks it.
+    fresh->LoginCheckBox->setFocus();
+    QTest::keyClick(fresh->LoginCheckBox, Qt::Key_Space);
+    EXPECT_TRUE(fresh->LoginCheckBox->isChecked());
+    EXPECT_FALSE(QFile::exists(override));
+    EXPECT_TRUE(QFile::exists(systemEntry));
+    EXPECT_TRUE(MessageBoxSeam::calls().isEmpty());
+    EXPECT_TRUE(host.steps.isEmpty());
+}
+
+TEST_F(ReminderPageTest, LoginCheckBoxOfAnInstallationWithoutSystemEntryWritesTheUsersOwn)
+{
+    QTemporaryDir system;
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+    const AutostartEntry entry(QStringLiteral("ru.lumaris.Datelark.Reminder"));
+    auto page = openPage();
+    EXPECT_FALSE(page->LoginCheckBox->isChecked());
+    page->LoginCheckBox->click();
+    EXPECT_EQ(entry.program(), install.file(QStringLiteral("/DLK")));
+    EXPECT_TRUE(entry.startsAtLogin());
+    page->LoginCheckBox->click();
+    EXPECT_FALSE(QFile::exists(entry.path()));
+
+    // An autostart folder that cannot be made: said, and the box shows what is true.
+    ASSERT_TRUE(QDir(config.filePath(QStringLiteral("autostart"))).removeRecursively());
+    writeBytes(config.filePath(QStringLiteral("autostart")), "a file in the way");
+    page->LoginCheckBox->click();
+    EXPECT_FALSE(page->LoginCheckBox->isChecked());
+    ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::calls().first().T, 2);
+    EXPECT_TRUE(MessageBoxSeam::calls().first().Txt.startsWith(QStringLiteral("0=Не удалось записать файл автозапуска ")));
+}
+
+TEST_F(ReminderPageTest, GadgetDescriptionNamesNoWindowsVersions)
+{
+    auto page = openPage();
+    EXPECT_EQ(page->RzLabel4->text(),
+              QStringLiteral("Гаджет для рабочего стола постоянно находится у вас перед глазами и периодически обновляется"));
 }
 
 }  // namespace

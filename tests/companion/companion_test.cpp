@@ -2,11 +2,13 @@
 #include "platform/clock.h"
 #include "platform/text_file.h"
 #include "companion_run.h"
+#include "scoped_environment.h"
 #include "reference_service.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -252,4 +254,47 @@ TEST_F(CompanionTest, AgesAddTheNumberEachEventReachesToTheTableButNotToTsv)
 
     const CompanionRun tsv = companion(base + QStringList{QStringLiteral("--tsv"), QStringLiteral("--ages")});
     EXPECT_EQ(tsv.out, companion(base + QStringList{QStringLiteral("--tsv")}).out);
+}
+
+TEST_F(CompanionTest, PathsAndEventsOfASystemInstallationAreEachUsersOwn)
+{
+    // A system installation as the package lays it out, and two users' homes.
+    const QString install = dir.filePath(QStringLiteral("usr-lib-datelark"));
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/Config")));
+    test::writeBytes(install + QStringLiteral("/Config/default.cfg"), "N=20\r\n");
+    QTemporaryDir first;
+    QTemporaryDir second;
+    test::ScopedEnvironment environment;
+    const auto runAs = [&](const QTemporaryDir& home, const QStringList& arguments) {
+        environment.set("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        environment.set("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        return companion(arguments, "2026-12-23");
+    };
+    const QStringList paths = {QStringLiteral("paths"), QStringLiteral("--dir"), install};
+
+    // Not yet a system one: the files are the installation's, as always.
+    CompanionRun run = runAs(first, paths);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("installation: %1\nevents: %1/Data/events.txt\nsettings: %1/Config/default.cfg\n").arg(install));
+
+    test::writeBytes(install + QStringLiteral("/system-installation"), {});
+    run = runAs(first, paths);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("installation: %1\nevents: %2/data/datelark/events.txt\nsettings: %2/config/datelark/default.cfg\n")
+                           .arg(install, first.path()));
+    EXPECT_FALSE(QFileInfo::exists(first.filePath(QStringLiteral("data"))));  // asking creates nothing
+
+    // An import lands in the user's own events file; the other user and the installation see none of it.
+    const QStringList import = {QStringLiteral("import"), QStringLiteral("mnl"),
+                                test::dataFile(QStringLiteral("import_export/mindlet.txt")), QStringLiteral("--dir"), install};
+    run = runAs(first, import);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(first.filePath(QStringLiteral("data/datelark/events.txt"))).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/Data/events.txt")));
+    const QStringList upcoming = {QStringLiteral("upcoming"), QStringLiteral("--dir"), install, QStringLiteral("--tsv")};
+    EXPECT_FALSE(runAs(first, upcoming).out.isEmpty());
+    run = runAs(second, upcoming);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(runAs(second, {QStringLiteral("paths"), QStringLiteral("extra")}).exitCode, 2);
 }

@@ -1,6 +1,7 @@
 #include "control_center_fixture.h"
 
 #include "control_center/progress_panel.h"
+#include "scoped_environment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +95,30 @@ TEST_F(ControlCenterTest, ClosingWritesTheSettingsAndTheEventsFileEvenWithoutCha
     EXPECT_EQ(readFile(QStringLiteral("/Config/default.cfg")), (QStringList{"N=20", "SMS=1"}));
     EXPECT_EQ(readFile(QStringLiteral("/Data/events.txt")),
               (QStringList{"05.03.1980|1|0|Иван||||", "g|1|3|Дни рождения|clRed|2|"}));
+}
+
+TEST_F(ControlCenterTest, ASystemInstallationStartsFromItsDefaultsAndClosesIntoTheUsersFolders)
+{
+    QTemporaryDir home;
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    writeEvents({QStringLiteral("g|1|3|Дни рождения|clRed|2|"), QStringLiteral("05.03.1980|1|0|Иван||||")});
+    writeFile(QStringLiteral("/Config/default.cfg"), {QStringLiteral("N=20")});
+    writeFile(QStringLiteral("/system-installation"), {});
+    const QByteArray installedEvents = readBytes(installPath(QStringLiteral("/Data/events.txt")));
+
+    TForm1& window = open();
+    EXPECT_EQ(eventDescriptions(), QStringList{QStringLiteral("Иван")});
+    Events.EventsList.front()->EventDescription = QStringLiteral("Иван Петров");
+    window.close();
+
+    const QString userEvents = home.filePath(QStringLiteral("data/datelark/events.txt"));
+    EXPECT_EQ(readTextFile(userEvents).lines, (QStringList{"05.03.1980|1|0|Иван Петров||||", "g|1|3|Дни рождения|clRed|2|"}));
+    EXPECT_EQ(readTextFile(home.filePath(QStringLiteral("config/datelark/default.cfg"))).lines, QStringList{"N=20"});
+    // The installation is as it was installed.
+    EXPECT_EQ(readBytes(installPath(QStringLiteral("/Data/events.txt"))), installedEvents);
+    EXPECT_EQ(readFile(QStringLiteral("/Config/default.cfg")), QStringList{"N=20"});
 }
 
 TEST_F(ControlCenterTest, AFailedSaveAtClosingAsksToTryAgain)

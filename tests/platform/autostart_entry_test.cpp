@@ -1,4 +1,5 @@
 #include "platform/autostart_entry.h"
+#include "scoped_environment.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -107,6 +108,38 @@ TEST(AutostartExecTest, SplittingFollowsTheQuotingRules)
     EXPECT_EQ(AutostartEntry::splitExec(QStringLiteral("\"x\\\"y\\\\z\"")), QStringList{"x\"y\\z"});
     EXPECT_FALSE(AutostartEntry::splitExec(QStringLiteral("\"open")).has_value());
     EXPECT_EQ(AutostartEntry::unescapeValue(QStringLiteral("a\\sb\\\\c\\n")), QStringLiteral("a b\\c\n"));
+}
+
+TEST_F(AutostartTest, UsersOwnEntryOverridesTheSystemWideOneOfTheSameName)
+{
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("none")) + u':'
+                                                         + dir.filePath(QStringLiteral("xdg"))));
+    const AutostartEntry reminder(QStringLiteral("ru.lumaris.Datelark.Reminder"));
+    EXPECT_FALSE(reminder.systemPath().has_value());
+    EXPECT_FALSE(reminder.startsAtLogin());
+
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("xdg/autostart"))));
+    const QString system = dir.filePath(QStringLiteral("xdg/autostart/ru.lumaris.Datelark.Reminder.desktop"));
+    test::writeBytes(system, AutostartEntry::desktopEntry(QStringLiteral("/usr/lib/datelark/DLK"), QStringLiteral("Datelark")).toUtf8());
+    EXPECT_EQ(reminder.systemPath(), system);
+    EXPECT_TRUE(reminder.startsAtLogin());
+    EXPECT_FALSE(reminder.installed());  // the user has no entry of their own
+
+    ASSERT_TRUE(reminder.hide(QStringLiteral("Datelark")));
+    const QString text = QString::fromUtf8(test::readBytes(reminder.path()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nHidden=true\n"))) << text.toStdString();
+    EXPECT_FALSE(reminder.startsAtLogin());
+    EXPECT_TRUE(QFile::exists(system));  // the system's entry is never touched
+
+    ASSERT_TRUE(reminder.remove());
+    EXPECT_TRUE(reminder.startsAtLogin());
+
+    // A system-wide entry switched off in itself starts nothing either.
+    test::writeBytes(system, "[Desktop Entry]\nType=Application\nName=D\nExec=/usr/lib/datelark/DLK\n"
+                             "X-GNOME-Autostart-enabled=false\n");
+    EXPECT_FALSE(reminder.startsAtLogin());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/registry.h"
+#include "scoped_environment.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -154,6 +156,66 @@ TEST_F(RegistryTest, UnwritableFolderFailsAndReportsIt)
     blocker.close();
     Registry::setFolderForTesting(dir.path() + QStringLiteral("/file/Lumaris"));
     EXPECT_FALSE(registerInstallationFolder(QStringLiteral("/opt/d")));
+}
+
+TEST_F(RegistryTest, SystemWideFilesOfXdgConfigDirsFillWhatTheUsersFileLacks)
+{
+    // The user's own file as the desktop finds it, and two system-wide folders, the first first.
+    Registry::setFolderForTesting({});
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    environment.set("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("first")) + u':'
+                                                         + dir.filePath(QStringLiteral("second"))));
+    EXPECT_EQ(Registry::systemFilePaths(), (QStringList{dir.filePath(QStringLiteral("first/Lumaris/registry.ini")),
+                                                        dir.filePath(QStringLiteral("second/Lumaris/registry.ini"))}));
+    for (const char* folder : {"first/Lumaris", "second/Lumaris"})
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(folder))));
+    test::writeBytes(dir.filePath(QStringLiteral("first/Lumaris/registry.ini")),
+                     "[Software\\Lumaris\\DLK]\n@=\"/usr/lib/datelark\"\n"
+                     "[Software\\Classes\\CLSID\\{4EAB}\\InprocServer32]\n@=\"/usr/lib/datelark/x.ocx\"\n"
+                     "\"ThreadingModel\"=\"Apartment\"\n");
+    test::writeBytes(dir.filePath(QStringLiteral("second/Lumaris/registry.ini")),
+                     "[Software\\Lumaris\\DLK]\n@=\"/opt/second\"\n\"Only\"=\"second\"\n");
+
+    EXPECT_EQ(Registry::value(installationKey()), QStringLiteral("/usr/lib/datelark"));
+    EXPECT_EQ(Registry::value(installationKey(), QStringLiteral("only")), QStringLiteral("second"));
+    EXPECT_TRUE(Registry::keyExists(QStringLiteral("Software\\Classes\\CLSID\\{4EAB}")));
+    EXPECT_EQ(Registry::subkeys(QStringLiteral("Software")).size(), 2);
+
+    // The user's own value wins, also under a key the user's file holds only as a parent of another.
+    ASSERT_TRUE(Registry::setValue(QStringLiteral("Software\\Classes\\CLSID\\{4EAB}\\InprocServer32"),
+                                   QStringLiteral("threadingmodel"), QStringLiteral("Both")));
+    ASSERT_TRUE(Registry::setValue(QStringLiteral("Software\\Lumaris\\DLK\\Sub"), QStringLiteral("x"), QStringLiteral("1")));
+    EXPECT_EQ(Registry::value(installationKey()), QStringLiteral("/usr/lib/datelark"));
+    EXPECT_EQ(Registry::value(QStringLiteral("Software\\Classes\\CLSID\\{4EAB}\\InprocServer32"),
+                              QStringLiteral("ThreadingModel")),
+              QStringLiteral("Both"));
+    ASSERT_TRUE(registerInstallationFolder(QStringLiteral("/home/u/Datelark")));
+    EXPECT_EQ(Registry::value(installationKey()), QStringLiteral("/home/u/Datelark"));
+
+    // Writing never copies a system-wide value into the user's file, and removing one the user's
+    // file does not hold changes no file.
+    const QString own = QString::fromUtf8(test::readBytes(Registry::filePath()));
+    EXPECT_FALSE(own.contains(QStringLiteral("x.ocx"))) << own.toStdString();
+    EXPECT_FALSE(own.contains(QStringLiteral("second"))) << own.toStdString();
+    EXPECT_TRUE(Registry::deleteValue(installationKey(), QStringLiteral("Only")));
+    EXPECT_EQ(Registry::value(installationKey(), QStringLiteral("only")), QStringLiteral("second"));
+
+    // Without the variable the folder is /etc/xdg; relative entries are ignored.
+    environment.set("XDG_CONFIG_DIRS", "relative:also/relative");
+    EXPECT_EQ(Registry::systemFilePaths(), QStringList{QStringLiteral("/etc/xdg/Lumaris/registry.ini")});
+    environment.unset("XDG_CONFIG_DIRS");
+    EXPECT_EQ(Registry::systemFilePaths(), QStringList{QStringLiteral("/etc/xdg/Lumaris/registry.ini")});
+}
+
+TEST_F(RegistryTest, TestFolderAloneSeesNoSystemWideFile)
+{
+    // A test's own registry must not see an installed package's.
+    EXPECT_TRUE(Registry::systemFilePaths().isEmpty());
+    Registry::setSystemFoldersForTesting({dir.filePath(QStringLiteral("system"))});
+    EXPECT_EQ(Registry::systemFilePaths(), QStringList{dir.filePath(QStringLiteral("system/registry.ini"))});
+    Registry::setSystemFoldersForTesting({});
+    EXPECT_TRUE(Registry::systemFilePaths().isEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "reminder_fixture.h"
+#include "scoped_environment.h"
 
 #include "look/flat_button.h"
 #include "look/panel.h"
@@ -128,6 +129,31 @@ TEST_F(ReminderWindowTest, CountsDownFromNThenFadesAndCloses)
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 0.0);
     window.Timer1Timer();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ReminderWindowTest, SystemInstallationReadsTheUsersOwnCopiesMadeFromItsDefaults)
+{
+    QTemporaryDir home;
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    writeEvents(fourEventsAhead());
+    writeSettings({QStringLiteral("N=30")});
+    writeFile(QStringLiteral("/system-installation"), {});
+
+    // The first start makes the user's copies and shows them.
+    EXPECT_EQ(open().rows().size(), 4);
+    EXPECT_EQ(open().remainingTime(), 30000);
+    const QString userEvents = home.filePath(QStringLiteral("data/datelark/events.txt"));
+    const QString userSettings = home.filePath(QStringLiteral("config/datelark/default.cfg"));
+    EXPECT_EQ(readBytes(userEvents), readBytes(installPath(QStringLiteral("/Data/events.txt"))));
+
+    // From then on the user's files are the ones read; the installation's stay as they were.
+    ASSERT_TRUE(writeTextFileAtomically(userEvents, fourEventsAhead().mid(0, 3)));
+    ASSERT_TRUE(writeTextFileAtomically(userSettings, {QStringLiteral("N=5")}));
+    Tf_01& window = open();
+    EXPECT_EQ(window.remainingTime(), 5000);
+    EXPECT_EQ(window.rows().size(), 1);
 }
 
 TEST_F(ReminderWindowTest, HideAfterSecondsFromTheSettingsFile)

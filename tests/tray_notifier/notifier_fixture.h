@@ -14,6 +14,7 @@
 #include "service/account_state.h"
 #include "temporary_installation.h"
 #include "test_support.h"
+#include "tray_notifier/desktop_notice.h"
 #include "tray_notifier/notifier_form.h"
 #include "tray_notifier/slide.h"
 #include "tray_notifier/tray_icon.h"
@@ -60,6 +61,8 @@ protected:
         installFormSeams(opener, starter);
         SlidePacer::setInstance(&pacer);
         NotificationArea::force(true);
+        // The desktop of the machine that runs the tests gets no notification from them.
+        DesktopNotice::setBusForTesting(QDBusConnection(QStringLiteral("no bus")));
         m_nowhere = std::make_unique<UnreachableService>();
     }
 
@@ -70,6 +73,7 @@ protected:
         resetFormSeams();
         SlidePacer::setInstance(nullptr);
         NotificationArea::force(std::nullopt);
+        DesktopNotice::setBusForTesting(std::nullopt);
     }
 
     void writeEvents(const QStringList& lines)

@@ -17,6 +17,9 @@ TEST(NotifierProgram, ASecondStartEndsAndLeavesTheFirstRunning)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path());
     environment.insert(QStringLiteral("DLK_SERVICE_URL"), QStringLiteral("http://127.0.0.1:1"));
+    // No desktop of the test machine gets this run's notification.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), runtime.path());
     const QString program = QStringLiteral(DATELARK_STAGE_DIR "/DLK_Notifer");
 
     QProcess first;

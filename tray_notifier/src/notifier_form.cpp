@@ -19,6 +19,8 @@
 #include "reminders/row_handlers.h"
 #include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
+#include "tray_notifier/desktop_notice.h"
 #include "tray_notifier/field_widths.h"
 #include "tray_notifier/header_strip.h"
 #include "tray_notifier/slide.h"
@@ -54,6 +56,14 @@ TForm2::TForm2(QWidget* parent)
       m_statusPoll(Timer3, kReminderPollInterval, kStatusPollLimit)
 {
     buildForm();
+    m_notice = new DesktopNotice(this);
+    connect(m_notice, &DesktopNotice::openRequested, this, &TForm2::bringUp);
+    connect(m_notice, &DesktopNotice::dayChanged, this, [this] {
+        // A window in view keeps its rows; the notice tells of the new day's events all the same.
+        if (m_tag == 0)
+            LoadEvents();
+        m_notice->consider(ActualEvents.EventsList);
+    });
     FormCreate();
 }
 
@@ -144,6 +154,7 @@ void TForm2::FormCreate()
     // Without a notification area the window comes up at once: its first showing of the day.
     m_withMissed = m_withoutTray && m_shownDays.shownOn(Clock::today());
     LoadEvents();
+    m_notice->consider(ActualEvents.EventsList);
     m_withMissed = false;
     if (!Timer3->isActive())
         m_statusPoll.start();
@@ -164,7 +175,7 @@ void TForm2::LoadEvents()
     restartListStatusRefresh(m_refresh, m_statusPoll);
 
     m_localizationPath = InstallDir::file(kLocalizationFile);
-    const QString eventsPath = InstallDir::file(kEventsFile);
+    const QString eventsPath = userFile(kEventsFile);
     if (QFileInfo::exists(eventsPath)) {
         if (Events.LoadEventsAndGroups(eventsPath) == -1) {
             ++m_modalDepth;

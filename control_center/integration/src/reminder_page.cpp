@@ -14,8 +14,10 @@
 #include "platform/process_ending.h"
 #include "platform/program_starter.h"
 #include "settings/install_paths.h"
+#include "settings/user_files.h"
 #include "settings/settings_list.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -68,7 +70,7 @@ bool isWholeNumber(const QString& text)
 
 bool IntegrationHost::saveEventsForPreview()
 {
-    return saveEventsTellingMerge(InstallDir::file(kEventsFile));
+    return saveEventsTellingMerge(userFile(kEventsFile));
 }
 
 TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
@@ -114,13 +116,18 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     RzButton8 = makeButton(QStringLiteral("RzButton8"), QStringLiteral("Просмотреть окно"), RzGroupBox1);
     hideRow->addWidget(RzButton8);
     reminderColumn->addLayout(hideRow);
+    LoginCheckBox = new QCheckBox(QStringLiteral("Показывать окно напоминания при входе в систему"), RzGroupBox1);
+    LoginCheckBox->setObjectName(QStringLiteral("LoginCheckBox"));
+    LoginCheckBox->setAccessibleName(LoginCheckBox->text());
+    LoginCheckBox->setFont(faceFont(Face::Verdana, 8));
+    reminderColumn->addWidget(LoginCheckBox);
     column->addWidget(RzGroupBox1);
 
     // The desktop gadget.
     RzGroupBox2 = makeBox(QStringLiteral("RzGroupBox2"), QStringLiteral(" Гаджет для рабочего стола: "), this);
     auto* gadgetRow = new QHBoxLayout(RzGroupBox2);
-    RzLabel4 = makeText(QStringLiteral("Гаджет для рабочего стола ОС Windows Vista/7/8/10 постоянно находится у вас "
-                                       "перед глазами и периодически обновляется "),
+    RzLabel4 = makeText(QStringLiteral("Гаджет для рабочего стола постоянно находится у вас перед глазами и "
+                                       "периодически обновляется"),
                         RzGroupBox2);
     RzLabel4->setObjectName(QStringLiteral("RzLabel4"));
     gadgetRow->addWidget(RzLabel4, 1);
@@ -146,6 +153,7 @@ TReminderPage::TReminderPage(IntegrationHost& host, QWidget* parent)
     connect(RzButton8, &QPushButton::clicked, this, &TReminderPage::RzButton8Click);
     connect(RzButton9, &QPushButton::clicked, this, &TReminderPage::RzButton9Click);
     connect(RzButton10, &QPushButton::clicked, this, &TReminderPage::RzButton10Click);
+    connect(LoginCheckBox, &QCheckBox::clicked, this, &TReminderPage::LoginCheckBoxClick);
 }
 
 QStringList TReminderPage::hideAfterChoices()
@@ -178,6 +186,23 @@ void TReminderPage::showEvent(QShowEvent* event)
 void TReminderPage::TabSheet3Show()
 {
     setNotifierTag(AutostartEntry(kNotifierAutostartName).installed() ? kInstalled : kNotInstalled);
+    LoginCheckBox->setChecked(AutostartEntry(kReminderAutostartName).startsAtLogin());
+}
+
+void TReminderPage::LoginCheckBoxClick(bool checked)
+{
+    const AutostartEntry entry(kReminderAutostartName);
+    // A system installation starts the window for everyone; a user switches it off with an entry of
+    // their own. Any other installation has no such entry, so the user's own entry starts it.
+    bool done = false;
+    if (entry.systemPath())
+        done = checked ? entry.remove() : entry.hide(kReminderDisplayName);
+    else
+        done = checked ? entry.install(InstallDir::file(kReminderProgram), kReminderDisplayName) : entry.remove();
+    if (done)
+        return;
+    LoginCheckBox->setChecked(!checked);
+    MMessageBox(2, 0, QStringLiteral("0=Не удалось записать файл автозапуска ") + entry.path());
 }
 
 void TReminderPage::setNotifierTag(int tag)
@@ -199,7 +224,7 @@ void TReminderPage::RzComboBox1Change()
     }
     SettingsList& settings = m_host.settings();
     settings.setValue(kHideAfterKey, RzComboBox1->currentText().trimmed());
-    const QString path = InstallDir::file(kSettingsFile);
+    const QString path = userFile(kSettingsFile);
     QString reason;
     if (settings.save(path, &reason) != 0)
         MMessageBox(2, 0, QStringLiteral("0=Не удалось сохранить настройки в файл ") + path + QStringLiteral(": ") + reason);

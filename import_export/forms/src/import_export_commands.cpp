@@ -12,8 +12,10 @@
 #include "import_export_forms/import_export_host.h"
 #include "model/events.h"
 #include "platform/install_dir.h"
+#include "settings/user_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -29,8 +31,12 @@ const QString kIcsFilter = QStringLiteral("iCalendar files |*.ics|Все фай�
 const QString kEventsImportedReport = QStringLiteral("0=Событий импортировано: ");
 constexpr int kProgressRepaintMs = 40;
 
+// The file dialogs open where the user keeps files: the installation's Data folder, or the home
+// folder when the installation is a system one that nobody writes into.
 QString dataFolder()
 {
+    if (isSystemInstallation(InstallDir::path()))
+        return QDir::homePath();
     return InstallDir::file(QStringLiteral("/Data"));
 }
 

@@ -26,6 +26,16 @@ public:
     std::optional<QString> program() const;
     bool installed() const { return program().has_value(); }
 
+    // A system installation puts its entries into $XDG_CONFIG_DIRS/autostart (/etc/xdg/autostart);
+    // the first folder holding an entry of the name gives it. None when there is none.
+    std::optional<QString> systemPath() const;
+    // Whether the desktop starts an entry of the name at login: the user's own entry when there is
+    // one (it overrides a system-wide entry of the same name), otherwise the system-wide one.
+    bool startsAtLogin() const;
+    // Writes the user's own entry of the name with Hidden=true, which switches a system-wide entry
+    // off for this user alone; remove() switches it on again.
+    bool hide(const QString& displayName) const;
+
     // The desktop entry text itself.
     static QString desktopEntry(const QString& program, const QString& displayName, const QStringList& arguments = {});
 
@@ -41,6 +51,8 @@ public:
     static QString unescapeValue(const QString& value);
 
 private:
+    static std::optional<QString> programIn(const QString& entryPath);
+
     QString m_name;
 };
 

@@ -49,6 +49,8 @@ public:
     bool deleteValue(const QString& key, const QString& name);
     // Removes the key with all its subkeys and values; false when the key did not exist.
     bool deleteKeyTree(const QString& key);
+    // Takes over the keys and values of the other tree that this one lacks; its own stay.
+    void addMissing(const RegistryTree& other);
 
 private:
     Key* find(const QString& key);
@@ -59,13 +61,20 @@ private:
 
 // The current user's registry file. Failures to write are reported by result; a missing or
 // unreadable file reads as an empty registry, yet is never written over.
+//
+// The readers below also see the system-wide files, Lumaris/registry.ini in each folder of
+// $XDG_CONFIG_DIRS (/etc/xdg): an installation for every user records its folder and its control
+// there, as an installer writes HKEY_LOCAL_MACHINE. A value of the user's own file wins; nothing is
+// ever written to a system-wide file, and read() and modify() are the user's file alone.
 class Registry final {
 public:
     // The folder of the file; a test points it at a temporary folder, an empty text restores the
-    // user's own.
+    // user's own. A test that does so sees no system-wide file unless it names its folders too.
     static QString folder();
     static void setFolderForTesting(const QString& folder);
     static QString filePath();
+    static QStringList systemFilePaths();
+    static void setSystemFoldersForTesting(const QStringList& folders);
 
     static std::optional<QString> value(const QString& key, const QString& name = {});
     static bool keyExists(const QString& key);

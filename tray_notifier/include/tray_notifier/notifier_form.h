@@ -17,6 +17,7 @@ class QScrollArea;
 class QTimer;
 
 namespace datelark {
+class DesktopNotice;
 class EventRow;
 class EventRowList;
 class HeaderStrip;
@@ -71,6 +72,9 @@ public:
     datelark::EventRow* rowWithTag(int tag) const;
     // The events the list shows (its rows are built as they scroll into view).
     int listedCount() const;
+
+    // The day's desktop notification of the actual events.
+    datelark::DesktopNotice* desktopNotice() const { return m_notice; }
 
     // The screen's work area the window slides in; tests set one of their own.
     QRect workArea() const;
@@ -134,6 +138,7 @@ private:
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
+    datelark::DesktopNotice* m_notice = nullptr;
     bool m_statusesShown = false;
     datelark::ShownDays m_shownDays;
     bool m_withMissed = false;  // the load under way puts the missed events first

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -31,6 +32,7 @@ public:
     QComboBox* RzComboBox1 = nullptr;                 // hide-after seconds
     QLabel* RzLabel3 = nullptr;                       // "сек."
     datelark::look::FlatButton* RzButton8 = nullptr;  // "Просмотреть окно"
+    QCheckBox* LoginCheckBox = nullptr;               // the reminder window at every login
 
     datelark::look::GroupBox* RzGroupBox2 = nullptr;  // " Гаджет для рабочего стола: "
     QLabel* RzLabel4 = nullptr;
@@ -48,8 +50,10 @@ public:
     void selectHideAfter(const QString& value);
 
 public slots:
-    // The page is shown: the tray notifier button from the autostart entry.
+    // The page is shown: the tray notifier button and the login check box from the autostart entries.
     void TabSheet3Show();
+    // Checked: the reminder window comes at every login; unchecked: this user switched it off.
+    void LoginCheckBoxClick(bool checked);
     void RzComboBox1Change();
     void RzButton8Click();
     void RzButton9Click();
