@@ -95,7 +95,7 @@ bool TForm1::saveEventsElsewhere()
     for (;;) {
         const QString file = chooseSaveFile(this, QStringLiteral("Сохранить события"),
                                             QStringLiteral("Файлы событий |*.txt|Все файлы |*.*"),
-                                            InstallDir::file(QStringLiteral("/Data")));
+                                            userFilesFolder());
         if (file.isEmpty())
             return false;
         QString reason;

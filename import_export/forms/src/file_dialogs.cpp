@@ -1,5 +1,9 @@
 #include "import_export_forms/file_dialogs.h"
 
+#include "platform/install_dir.h"
+#include "settings/user_files.h"
+
+#include <QDir>
 #include <QFileDialog>
 
 namespace datelark {
@@ -43,6 +47,14 @@ QString qtFileFilter(const QString& filter)
         out.append(parts[i].trimmed() + QStringLiteral(" (") + pattern + u')');
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QString userFilesFolder()
+{
+    // A system installation is one that nobody writes into.
+    if (isSystemInstallation(InstallDir::path()))
+        return QDir::homePath();
+    return InstallDir::file(QStringLiteral("/Data"));
 }
 
 QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder)

@@ -11,11 +11,8 @@
 #include "import_export_forms/file_dialogs.h"
 #include "import_export_forms/import_export_host.h"
 #include "model/events.h"
-#include "platform/install_dir.h"
-#include "settings/user_files.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -30,15 +27,6 @@ const QString kMnlFilter = QStringLiteral("MNL files |*.txt|Все файлы |*
 const QString kIcsFilter = QStringLiteral("iCalendar files |*.ics|Все файлы |*.*");
 const QString kEventsImportedReport = QStringLiteral("0=Событий импортировано: ");
 constexpr int kProgressRepaintMs = 40;
-
-// The file dialogs open where the user keeps files: the installation's Data folder, or the home
-// folder when the installation is a system one that nobody writes into.
-QString dataFolder()
-{
-    if (isSystemInstallation(InstallDir::path()))
-        return QDir::homePath();
-    return InstallDir::file(QStringLiteral("/Data"));
-}
 
 QString unreadableReport(const FileOutcome& outcome)
 {
@@ -62,7 +50,7 @@ using TextImport = std::function<std::optional<FileOutcome>(const QString& file)
 void textImport(ImportExportHost& host, const QString& titleTail, const QString& filter, const QString& report,
                 const TextImport& importFile, const QString& skippedReport = {})
 {
-    const QString file = chooseOpenFile(host.mainWindow(), ApplicationInfo::title() + titleTail, filter, dataFolder());
+    const QString file = chooseOpenFile(host.mainWindow(), ApplicationInfo::title() + titleTail, filter, userFilesFolder());
     if (file.isEmpty())
         return;
     const std::optional<FileOutcome> outcome = importFile(file);
@@ -90,7 +78,7 @@ void textExport(ImportExportHost& host, const QString& filter, QString (*fileNam
         MMessageBox(1, 0, QStringLiteral("255=Список событий пуст"));
         return;
     }
-    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), filter, dataFolder());
+    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), filter, userFilesFolder());
     if (file.isEmpty())
         return;
     file = fileName(file);
@@ -111,7 +99,7 @@ void ExcelExportCommand(ImportExportHost& host)
         MMessageBox(1, 0, QStringLiteral("255=Нет данных для экспорта"));
         return;
     }
-    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), kExcelFilter, dataFolder());
+    QString file = chooseSaveFile(host.mainWindow(), ApplicationInfo::title(), kExcelFilter, userFilesFolder());
     if (file.isEmpty())
         return;
     file = excelExportFileName(file);
@@ -141,7 +129,7 @@ void ExcelImportCommand(ImportExportHost& host)
         return;
     const QString file = chooseOpenFile(host.mainWindow(),
                                         ApplicationInfo::title() + QStringLiteral(" :: Выбор файла MS Excel с информацией о событий"),
-                                        kExcelFilter, dataFolder());
+                                        kExcelFilter, userFilesFolder());
     if (file.isEmpty())
         return;
     TExcelImportForm form(host, host.mainWindow());

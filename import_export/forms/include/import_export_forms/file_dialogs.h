@@ -12,6 +12,9 @@ namespace datelark {
 // The open and save dialogs of the import and export commands. Filters are written the suite's
 // way, "Excel files |*.xls|Все файлы |*.*" (caption, pattern, caption, pattern). An empty name
 // when the user cancels.
+// Where the dialogs open: the installation's Data folder, or the home folder when the installation
+// is a system one.
+QString userFilesFolder();
 QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder);
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder);
 
