@@ -19,6 +19,7 @@
 #include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_handlers.h"
+#include "reminders/row_schedule_requests.h"
 #include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
 #include "settings/reminder_settings.h"
@@ -115,6 +116,7 @@ void Tf_01::buildForm()
     m_rowList->setPalette(cream);
     m_rowList->setAutoFillBackground(true);
     connect(m_rowList, &EventRowList::rowCreated, this, &Tf_01::connectRow);
+    m_smsRequests = std::make_unique<RowScheduleRequests>(m_rowList, this);
     auto* wheel = new RowWheelWatcher(ScrollBox1);
     connect(wheel, &RowWheelWatcher::turnedDown, this, &Tf_01::ScrollBoxMouseWheelDown);
     connect(wheel, &RowWheelWatcher::turnedUp, this, &Tf_01::ScrollBoxMouseWheelUp);
@@ -220,6 +222,7 @@ void Tf_01::connectRow(EventRow* row)
     // A row that scrolls into view after the statuses came in draws them as the others do.
     if (m_statusesShown)
         showAccountStatuses({row});
+    m_smsRequests->showBusyIfPending(row);
 }
 
 QList<EventRow*> Tf_01::rows() const

@@ -9,6 +9,7 @@
 #include "reminders/event_row_list.h"
 #include "reminders/picture_actions.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_schedule_requests.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -29,9 +30,8 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
 {
     stopAutoHide();
     scheduleFromStatusPicture(Sender, {.ask = askQuestion(),
-                                       .rows = m_rowList,
-                                       .whenNotSetUp = [this] { startControlCenter(); },
-                                       .afterAnswer = {}});
+                                       .requests = m_smsRequests.get(),
+                                       .whenNotSetUp = [this] { startControlCenter(); }});
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)

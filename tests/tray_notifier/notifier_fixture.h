@@ -11,6 +11,7 @@
 #include "recording_seams.h"
 #include "reference_service.h"
 #include "reminders/event_row.h"
+#include "reminders/row_schedule_requests.h"
 #include "service/account_state.h"
 #include "temporary_installation.h"
 #include "test_support.h"
@@ -60,6 +61,7 @@ protected:
         installFormSeams(opener, starter);
         SlidePacer::setInstance(&pacer);
         NotificationArea::force(true);
+        TForm2::setTrayWait(0);
         m_nowhere = std::make_unique<UnreachableService>();
     }
 
@@ -70,6 +72,7 @@ protected:
         resetFormSeams();
         SlidePacer::setInstance(nullptr);
         NotificationArea::force(std::nullopt);
+        TForm2::setTrayWait(-1);
     }
 
     void writeEvents(const QStringList& lines)

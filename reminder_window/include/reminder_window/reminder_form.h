@@ -19,6 +19,7 @@ class TSendSMSForm;
 namespace datelark {
 class EventRow;
 class EventRowList;
+class RowScheduleRequests;
 namespace look {
 class FlatButton;
 class FooterStrip;
@@ -64,6 +65,8 @@ public:
     // The rows built now (those in and near view), in list order.
     QList<datelark::EventRow*> rows() const;
     datelark::EventRowList* rowList() const { return m_rowList; }
+    // The SMS requests of the status pictures, each on a worker.
+    datelark::RowScheduleRequests& smsRequests() const { return *m_smsRequests; }
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
 
@@ -148,6 +151,7 @@ private:
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
+    std::unique_ptr<datelark::RowScheduleRequests> m_smsRequests;
     bool m_statusesShown = false;  // the status refresh of this build has drawn the rows
     TSendSMSForm* m_sendSmsForm = nullptr;
 };

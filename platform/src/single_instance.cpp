@@ -1,4 +1,4 @@
-#include "tray_notifier/single_instance.h"
+#include "platform/single_instance.h"
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -15,8 +15,8 @@ constexpr int kConnectDeadlineMs = 3000;  // the first notifier may still be sta
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder))
+SingleInstance::SingleInstance(QString name, QString folder, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_folder(std::move(folder))
 {
 }
 
@@ -32,18 +32,18 @@ QString SingleInstance::sessionFolder()
 
 QString SingleInstance::lockPath() const
 {
-    return m_folder + QStringLiteral("/datelark-notifier.lock");
+    return m_folder + u'/' + m_name + QStringLiteral(".lock");
 }
 
 QString SingleInstance::socketPath() const
 {
-    return m_folder + QStringLiteral("/datelark-notifier.socket");
+    return m_folder + u'/' + m_name + QStringLiteral(".socket");
 }
 
 bool SingleInstance::claim()
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
-    // Stale only when its process is gone, never by age: the notifier runs for days.
+    // Stale only when its process is gone, never by age: the programs run for days.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
         listen();
@@ -55,9 +55,20 @@ bool SingleInstance::claim()
     return false;
 }
 
+void SingleInstance::release()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    if (m_lock && m_lock->isLocked())
+        m_lock->unlock();
+}
+
 bool SingleInstance::listen()
 {
-    // A socket left behind by a notifier that did not end cleanly would block the name.
+    // A socket left behind by a program that did not end cleanly would block the name.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -65,8 +76,10 @@ bool SingleInstance::listen()
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                // Queued: showing the window slides it in and processes events, and this handler
+                // runs inside the socket's own signal, which may then see it disconnect and go.
                 if (socket->readAll().contains('\n'))
-                    Q_EMIT showRequested();
+                    QMetaObject::invokeMethod(this, &SingleInstance::showRequested, Qt::QueuedConnection);
             });
         }
     });
