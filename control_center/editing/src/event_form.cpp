@@ -199,6 +199,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzLabel1 = footer.caption;
     RzButton2 = footer.cancel;
     RzButton1 = footer.done;
+    m_smsRequest = std::make_unique<DialogSmsRequest>(this, QList<QWidget*>{body, RzButton1, RzButton2});
 
     setTabOrder(RzDateTimeEdit1, RzImageComboBox1);
     setTabOrder(RzImageComboBox1, Image1);

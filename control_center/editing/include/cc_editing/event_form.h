@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -19,6 +21,7 @@ class SideStrip;
 }  // namespace datelark::look
 
 namespace datelark::cc {
+class DialogSmsRequest;
 class EditingHost;
 }
 
@@ -66,6 +69,8 @@ public:
     datelark::look::FlatButton* RzButton1 = nullptr;  // "Готово"
 
     QString editMode() const { return m_editMode; }
+    // The SMS request of "Готово", under way on a worker until its answer closes the dialog.
+    datelark::cc::DialogSmsRequest& smsRequest() const { return *m_smsRequest; }
     bool contactsShown() const { return m_contactsShown; }
     QColor memoColor() const { return m_memoColor; }
     QColor phoneColor() const { return m_phoneColor; }
@@ -87,18 +92,23 @@ public slots:
     void RzButton1Click();
     void RzButton2Click();
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void fillGroups();
     void store();
-    void applySmsChoice();
+    // True when a request went out: its answer closes the dialog.
+    bool applySmsChoice();
+    void finish();
     void setMemoColor(const QColor& color);
     void setPhoneColor(const QColor& color);
     void selectSms(int index);
 
     datelark::cc::EditingHost& m_host;
+    std::unique_ptr<datelark::cc::DialogSmsRequest> m_smsRequest;
     QString m_editMode;
     bool m_activated = false;
     bool m_contactsShown = false;
