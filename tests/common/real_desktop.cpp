@@ -1,8 +1,10 @@
 #include "real_desktop.h"
 
-#include <QDeadlineTimer>
-#include <QStandardPaths>
+#include "test_support.h"
+
+#include <QRandomGenerator>
 #include <QThread>
+#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -21,6 +23,19 @@ xcb_atom_t atomOf(xcb_connection_t* connection, const QByteArray& name)
     const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Waits for the server to say yes. Every question opens a connection, and a server has room for
+// only so many clients: asked without a pause, it would have none left for the programs.
+template <typename Question>
+bool waitForServer(Question question, int deadlineMs)
+{
+    return eventually([&question] {
+        if (question())
+            return true;
+        QThread::msleep(100);
+        return false;
+    }, deadlineMs);
 }
 
 bool installed(const QString& program)
@@ -66,45 +81,52 @@ bool RealDesktop::start(bool withPanel)
 
 bool RealDesktop::startOnce(bool withPanel)
 {
-    // -displayfd 1: the server picks a free display and says its number on its standard output.
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+    // A display number of its own, far from the :0 and :99 that other programs of the machine
+    // take; a number in use makes the server end at once, and the next try picks another.
+    m_display = u':' + QString::number(300 + QRandomGenerator::global()->bounded(600));
+    // Nobody reads the server's complaints (keyboard map warnings at every key): a full pipe
+    // would stop the server.
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
-    if (!m_server.waitForStarted(10000)) {
-        m_error = QStringLiteral("Xvfb did not start");
+    const bool serving = m_server.waitForStarted(10000) && waitForServer([this] {
+        return m_server.waitForFinished(10) || askServer([](xcb_connection_t*, int) { return true; });
+    }, 20000) && m_server.state() == QProcess::Running;
+    if (!serving) {
+        m_error = QStringLiteral("Xvfb did not serve %1").arg(m_display);
         return false;
     }
-    QDeadlineTimer deadline(20000);
-    QByteArray number;
-    while (!number.endsWith('\n') && !deadline.hasExpired()) {
-        m_server.waitForReadyRead(200);
-        number += m_server.readAllStandardOutput();
-        if (m_server.state() != QProcess::Running)
-            break;
-    }
-    if (!number.endsWith('\n')) {
-        m_error = QStringLiteral("Xvfb named no display");
-        return false;
-    }
-    m_display = u':' + QString::fromLatin1(number.trimmed());
 
-    if (installed(QStringLiteral("openbox"))) {
+    if (installed(QStringLiteral("openbox")) && !startWindowManager())
+        return false;
+    return !withPanel || startPanel();
+}
+
+bool RealDesktop::startWindowManager()
+{
+    // Now and then openbox finds no display on a busy machine where any other client finds it;
+    // it is started again a few times before the desktop counts as failed.
+    const QString log = m_panelHome.filePath(QStringLiteral("openbox.log"));
+    constexpr int kTries = 4;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
         m_windowManager.setProcessEnvironment(environment());
-        m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+        m_windowManager.setStandardOutputFile(log);
+        m_windowManager.setStandardErrorFile(log);
         m_windowManager.start(QStringLiteral("openbox"), {});
         // A panel started before the window manager is up may wait for it for good.
-        if (!m_windowManager.waitForStarted(10000) || !waitForRootProperty("_NET_SUPPORTING_WM_CHECK")) {
-            m_windowManager.waitForFinished(0);
-            m_error = QStringLiteral("openbox did not come up (%1, exit code %2)")
-                          .arg(m_windowManager.state() == QProcess::Running ? QStringLiteral("running")
-                                                                              : QStringLiteral("ended"))
-                          .arg(m_windowManager.exitCode())
-                      + u' ' + QString::fromLocal8Bit(m_windowManager.readAll());
-            return false;
-        }
+        if (m_windowManager.waitForStarted(10000)
+            && waitForServer([this] {
+                   return m_windowManager.waitForFinished(10) || hasRootProperty("_NET_SUPPORTING_WM_CHECK");
+               }, 20000)
+            && m_windowManager.state() == QProcess::Running)
+            return true;
+        stop(m_windowManager);
+        QThread::msleep(500);
     }
-    return !withPanel || startPanel();
+    m_error = QStringLiteral("openbox did not come up on %1: %2").arg(m_display, QString::fromLocal8Bit(readBytes(log)));
+    return false;
 }
 
 bool RealDesktop::startPanel()
@@ -153,36 +175,20 @@ bool RealDesktop::hasTray() const
     });
 }
 
-bool RealDesktop::waitForRootProperty(const QByteArray& name) const
+bool RealDesktop::hasRootProperty(const QByteArray& name) const
 {
-    const auto present = [this, &name] {
-        return askServer([&name](xcb_connection_t* connection, int) {
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, root, atomOf(connection, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
-                nullptr));
-            return reply && reply->type != XCB_ATOM_NONE;
-        });
-    };
-    QDeadlineTimer deadline(20000);
-    while (!present()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return askServer([&name](xcb_connection_t* connection, int) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atomOf(connection, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+            nullptr));
+        return reply && reply->type != XCB_ATOM_NONE;
+    });
 }
 
 bool RealDesktop::waitForTray(int deadlineMs) const
 {
-    QDeadlineTimer deadline(deadlineMs);
-    while (!hasTray()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return waitForServer([this] { return hasTray(); }, deadlineMs);
 }
 
 QProcessEnvironment RealDesktop::environment() const

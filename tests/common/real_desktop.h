@@ -54,9 +54,10 @@ public:
 private:
     static void stop(QProcess& process);
     bool startOnce(bool withPanel);
+    bool startWindowManager();
     // Opens a connection of its own to the server for the question.
     bool askServer(const std::function<bool(xcb_connection_t*, int screen)>& question) const;
-    bool waitForRootProperty(const QByteArray& name) const;
+    bool hasRootProperty(const QByteArray& name) const;
 
     QProcess m_server;
     QProcess m_windowManager;

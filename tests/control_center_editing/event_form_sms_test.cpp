@@ -10,12 +10,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDeadlineTimer>
 #include <QPlainTextEdit>
-#include <QThread>
 #include <QTimer>
 
-#include <atomic>
 
 using namespace datelark;
 using namespace datelark::test;
@@ -278,15 +275,8 @@ TEST_F(EventSmsTest, UnreachableServiceLeavesTheSmsFieldsAlone)
 // does nothing meanwhile, and the answer closes the dialog.
 TEST_F(EventSmsTest, ASlowServiceKeepsTheDialogOpenAndResponsiveUntilItAnswers)
 {
-    std::atomic<bool> released{false};
-    std::atomic<bool> answered{false};
-    LoopbackServer slow([&released, &answered](const RecordedRequest&) {
-        QDeadlineTimer deadline(15000);
-        while (!released && !deadline.hasExpired())
-            QThread::msleep(5);
-        answered = true;
-        return Reply::http(200, "812");
-    });
+    HeldAnswer held("812");
+    LoopbackServer slow([&held](const RecordedRequest&) { return held.wait(); });
     setServiceUrlOverride(slow.url(QString()));
     accountState().confirmedPhone = QStringLiteral("9021234567");
     accountState().balance = 10;
@@ -296,7 +286,7 @@ TEST_F(EventSmsTest, ASlowServiceKeepsTheDialogOpenAndResponsiveUntilItAnswers)
     form.show();
     form.RzImageComboBox2->setCurrentIndex(TForm2::kSmsPlanned);
     form.RzButton1Click();
-    EXPECT_FALSE(answered);  // back before the service answered
+    EXPECT_FALSE(held.answered());  // back before the service answered
     EXPECT_TRUE(form.smsRequest().inFlight());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.RzButton1->isEnabled());
@@ -309,7 +299,7 @@ TEST_F(EventSmsTest, ASlowServiceKeepsTheDialogOpenAndResponsiveUntilItAnswers)
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(event->SID.isEmpty());
 
-    released = true;
+    held.release();
     ASSERT_TRUE(eventuallyProcessing([&form] { return !form.smsRequest().inFlight(); }));
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_FALSE(form.isVisible());

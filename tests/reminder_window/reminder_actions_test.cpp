@@ -4,21 +4,18 @@
 
 #include "dialogs/send_sms_form.h"
 #include "look/flat_button.h"
-#include "modal_driver.h"
-#include "service_account.h"
 #include "loopback_server.h"
+#include "modal_driver.h"
 #include "service/service_address.h"
 #include "service/sms_scheduling.h"
+#include "service_account.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThread>
 #include <QTimer>
-
-#include <atomic>
 
 using namespace datelark;
 using namespace datelark::test;
@@ -384,17 +381,11 @@ TEST_F(ReminderServiceTest, LauncherModeNeverShowsTheReminderWindow)
 // busy and a second click on it is ignored; the answer, when it comes, queues the event.
 TEST_F(ReminderWindowTest, ASlowServiceNeverFreezesTheWindow)
 {
-    std::atomic<bool> released{false};
-    std::atomic<bool> answered{false};
-    LoopbackServer slow([&released, &answered](const RecordedRequest& request) {
+    HeldAnswer held("4711");
+    LoopbackServer slow([&held](const RecordedRequest& request) {
         if (!request.requestLine.contains("dlk_add_sch_sms"))
             return Reply::close();  // the account refresh fails at once
-        // Bounded: a window that waited on its own thread gets its answer late, and fails below.
-        QDeadlineTimer deadline(15000);
-        while (!released && !deadline.hasExpired())
-            QThread::msleep(5);
-        answered = true;
-        return Reply::http(200, "4711");
+        return held.wait();
     });
     setServiceUrlOverride(slow.url(QString()));
     writeSettings({QStringLiteral("N=30")});
@@ -406,7 +397,7 @@ TEST_F(ReminderWindowTest, ASlowServiceNeverFreezesTheWindow)
     const TReminderEventPtr event = ActualEvents.EventsList[0];
 
     window.ScheduleSMSImageClick(row->statusPicture());
-    EXPECT_FALSE(answered);  // back before the service answered
+    EXPECT_FALSE(held.answered());  // back before the service answered
     EXPECT_TRUE(row->isBusy());
     EXPECT_EQ(row->statusPicture()->toolTip(), EventRow::kBusyHint);
     const auto scheduleRequests = [&slow] {
@@ -425,7 +416,7 @@ TEST_F(ReminderWindowTest, ASlowServiceNeverFreezesTheWindow)
     EXPECT_EQ(MessageBoxSeam::calls().size(), 1);
     EXPECT_TRUE(event->SID.isEmpty());
 
-    released = true;
+    held.release();
     ASSERT_TRUE(eventuallyProcessing([&window] { return window.smsRequests().pendingCount() == 0; }));
     EXPECT_EQ(scheduleRequests(), 1);
     EXPECT_EQ(event->SID, QStringLiteral("4711"));

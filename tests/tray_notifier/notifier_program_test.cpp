@@ -150,7 +150,7 @@ TEST(NotifierOnARealDesktop, DoubleStartsBesideATrayLeaveOneNotifier)
 
     const int rounds = qEnvironmentVariableIntValue("DATELARK_NOTIFIER_RACE_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("DATELARK_NOTIFIER_RACE_ROUNDS")
-                           : 12;
+                           : 20;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         QTemporaryDir runtime;

@@ -116,6 +116,15 @@ struct Point {
     bool onCurve = false;
 };
 
+// The flag bits and the field of each coordinate.
+struct Axis {
+    quint8 shortBit;
+    quint8 sameOrPositiveBit;
+    qint32 Point::*coordinate;
+};
+constexpr Axis kX{kXShort, kXSameOrPositive, &Point::x};
+constexpr Axis kY{kYShort, kYSameOrPositive, &Point::y};
+
 struct SimpleGlyph {
     qint16 box[4] = {};
     std::vector<quint16> ends;
@@ -157,28 +166,35 @@ std::optional<SimpleGlyph> readSimpleGlyph(const QByteArray& glyph)
         }
     }
     g.points.resize(std::size_t(pointCount));
-    qint32 x = 0;
-    for (int i = 0; i < pointCount && r.ok; ++i) {
-        const quint8 f = flags[std::size_t(i)];
-        if (f & kXShort)
-            x += (f & kXSameOrPositive) ? r.u8() : -int(r.u8());
-        else if (!(f & kXSameOrPositive))
-            x += r.s16();
-        g.points[std::size_t(i)].x = x;
-        g.points[std::size_t(i)].onCurve = f & kOnCurve;
-    }
-    qint32 y = 0;
-    for (int i = 0; i < pointCount && r.ok; ++i) {
-        const quint8 f = flags[std::size_t(i)];
-        if (f & kYShort)
-            y += (f & kYSameOrPositive) ? r.u8() : -int(r.u8());
-        else if (!(f & kYSameOrPositive))
-            y += r.s16();
-        g.points[std::size_t(i)].y = y;
+    for (const Axis& axis : {kX, kY}) {
+        qint32 value = 0;
+        for (int i = 0; i < pointCount && r.ok; ++i) {
+            const quint8 f = flags[std::size_t(i)];
+            if (f & axis.shortBit)
+                value += (f & axis.sameOrPositiveBit) ? r.u8() : -int(r.u8());
+            else if (!(f & axis.sameOrPositiveBit))
+                value += r.s16();
+            g.points[std::size_t(i)].*axis.coordinate = value;
+            g.points[std::size_t(i)].onCurve = f & kOnCurve;
+        }
     }
     if (!r.ok)
         return std::nullopt;
     return g;
+}
+
+// Appends one coordinate's change from the point before, in the shortest form its flag allows,
+// and gives the flag bits that say which.
+quint8 writeDelta(QByteArray& out, qint32 delta, const Axis& axis)
+{
+    if (delta == 0)
+        return axis.sameOrPositiveBit;
+    if (delta > -256 && delta < 256) {
+        out.append(char(quint8(delta > 0 ? delta : -delta)));
+        return quint8(axis.shortBit | (delta > 0 ? axis.sameOrPositiveBit : 0));
+    }
+    put16(out, quint16(qint16(delta)));
+    return 0;
 }
 
 QByteArray writeSimpleGlyph(const SimpleGlyph& g)
@@ -196,24 +212,8 @@ QByteArray writeSimpleGlyph(const SimpleGlyph& g)
     qint32 lastY = 0;
     for (const Point& p : g.points) {
         quint8 flag = p.onCurve ? kOnCurve : 0;
-        const qint32 dx = p.x - lastX;
-        const qint32 dy = p.y - lastY;
-        if (dx == 0) {
-            flag |= kXSameOrPositive;
-        } else if (dx > -256 && dx < 256) {
-            flag |= kXShort | (dx > 0 ? kXSameOrPositive : 0);
-            xs.append(char(quint8(dx > 0 ? dx : -dx)));
-        } else {
-            put16(xs, quint16(qint16(dx)));
-        }
-        if (dy == 0) {
-            flag |= kYSameOrPositive;
-        } else if (dy > -256 && dy < 256) {
-            flag |= kYShort | (dy > 0 ? kYSameOrPositive : 0);
-            ys.append(char(quint8(dy > 0 ? dy : -dy)));
-        } else {
-            put16(ys, quint16(qint16(dy)));
-        }
+        flag |= writeDelta(xs, p.x - lastX, kX);
+        flag |= writeDelta(ys, p.y - lastY, kY);
         out.append(char(flag));
         lastX = p.x;
         lastY = p.y;
