@@ -62,6 +62,8 @@ QDate shownDate(const QString& eventDate)
 
 }  // namespace
 
+TForm2::~TForm2() = default;
+
 TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , E1(std::move(event))

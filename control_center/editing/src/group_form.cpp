@@ -64,6 +64,8 @@ std::vector<TReminderEventPtr> candidatesOf(const TReminderGroupPtr& group)
 
 }  // namespace
 
+TGroupAForm::~TGroupAForm() = default;
+
 TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* parent)
     : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , G1(std::move(group))

@@ -43,6 +43,7 @@ public:
 
     // parent: null takes the host's dialog parent.
     TForm2(datelark::cc::EditingHost& host, TReminderEventPtr E1, QWidget* parent = nullptr);
+    ~TForm2() override;
 
     TReminderEventPtr E1;  // the edited event; null when adding until "Готово" makes one
     int SmsState = kSmsNone;

@@ -32,6 +32,7 @@ class TGroupAForm final : public QDialog {
 public:
     // parent: null takes the host's dialog parent.
     TGroupAForm(datelark::cc::EditingHost& host, TReminderGroupPtr G1, QWidget* parent = nullptr);
+    ~TGroupAForm() override;
 
     TReminderGroupPtr G1;  // the edited group; null when adding until "Готово" makes one
 
