@@ -91,7 +91,10 @@ void DescriptionLabel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
     const QFontMetrics metrics(font());
-    int y = area.top() + metrics.ascent();
+    // The marks over capitals ("Ё", "Й") of a bold face may rise above its ascent; the first
+    // line leaves room for them rather than cutting them off at the top.
+    const int rise = -metrics.tightBoundingRect(QStringLiteral("ЁЙ")).top();
+    int y = area.top() + qMax(metrics.ascent(), rise);
     for (const QString& line : m_lines) {
         painter.drawText(area.left(), y, line);
         y += metrics.lineSpacing();
