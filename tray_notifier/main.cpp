@@ -5,11 +5,13 @@
 #include "look/balloon_hints.h"
 #include "platform/single_instance.h"
 #include "platform/x11_on_wayland.h"
+#include "platform/termination_signals.h"
 #include "service/background_request.h"
 #include "tray_notifier/notifier_form.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -23,14 +25,26 @@ int main(int argc, char** argv)
     // The program lives on behind its tray icon when its window or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A logout ends the notifier as "Выход" does, from its first moment on.
+    TForm2* running = nullptr;
+    datelark::endCleanlyOnTermination([&running] {
+        if (running)
+            running->close();
+        else
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
     datelark::SingleInstance instance(QStringLiteral("datelark-notifier"));
     if (!instance.claim())
         return 0;
 
     datelark::look::installBalloonHints();
     TForm2 form;
+    running = &form;
     TMsgBoxForm::createShared(&form, TMsgBoxForm::Footer::TitleOnly, TMsgBoxForm::Background::Cream);
     QObject::connect(&form, &TForm2::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&instance, &datelark::SingleInstance::showRequested, &form, &TForm2::bringUp);
-    return datelark::finishProgram(app.exec());
+    QObject::connect(&instance, &datelark::SingleInstance::showRequested, &form, &TForm2::bringUp,
+                     Qt::QueuedConnection);
+    const int exitCode = app.exec();
+    instance.release();
+    return datelark::finishProgram(exitCode);
 }

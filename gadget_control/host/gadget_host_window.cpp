@@ -1,6 +1,7 @@
 #include "gadget_host_window.h"
 
 #include "platform/autostart_entry.h"
+#include "platform/desktop_window_states.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QVBoxLayout>
 
 using datelark::AutostartEntry;
@@ -29,11 +32,20 @@ GadgetHostWindow::GadgetHostWindow(DlkGadget* control, const QString& name, cons
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::Tool),
       m_control(control),
       m_placeKey(std::move(placeKey)),
-      m_manifestPath(std::move(manifestPath))
+      m_manifestPath(std::move(manifestPath)),
+      m_savePlace(new QTimer(this))
 {
     setObjectName(QStringLiteral("GadgetHostWindow"));
     setWindowTitle(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A desktop gadget: on every virtual desktop, under the other windows, and neither in the task
+    // bar nor in the pager.
+    datelark::keepDesktopWindowStates(this, datelark::SkipTaskbar | datelark::SkipPager | datelark::Sticky | datelark::Below);
+    // A move by the window manager comes as many small moves: the place is written once it rests.
+    m_savePlace->setObjectName(QStringLiteral("SavePlace"));
+    m_savePlace->setSingleShot(true);
+    m_savePlace->setInterval(500);
+    connect(m_savePlace, &QTimer::timeout, this, [this] { savePlace(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,20 +85,23 @@ GadgetHostWindow::GadgetHostWindow(DlkGadget* control, const QString& name, cons
     barLayout->addWidget(CloseButton);
     layout->addWidget(bar);
 
+    const QSize shown = sizeOnScreen(size);
     if (auto* widget = static_cast<QWidget*>(m_control->vtbl->Widget(m_control))) {
         widget->setParent(this);
-        widget->setFixedSize(size);
+        widget->setFixedSize(shown);
         layout->addWidget(widget);
         widget->show();
     }
-    setFixedSize(size.width(), size.height() + kBarHeight);
+    setFixedSize(shown.width(), shown.height() + kBarHeight);
 
-    if (const auto place = savedPlace(m_placeKey)) {
+    if (const auto place = savedPlace(m_placeKey, this->size())) {
         move(*place);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // A new gadget starts at the top right of the desktop, where gadgets live.
+        // A new gadget starts at the top right of the desktop, where gadgets live, all of it on
+        // the screen.
         const QRect area = screen->availableGeometry();
-        move(area.right() - width() - 16, area.top() + 16);
+        move(qMax(area.left(), area.right() + 1 - width() - kMargin),
+             qMax(area.top(), qMin(area.top() + kMargin, area.bottom() + 1 - height())));
     }
 }
 
@@ -96,7 +111,7 @@ GadgetHostWindow::~GadgetHostWindow()
     m_control->vtbl->Release(m_control);
 }
 
-std::optional<QPoint> GadgetHostWindow::savedPlace(const QString& placeKey)
+std::optional<QPoint> GadgetHostWindow::savedPlace(const QString& placeKey, const QSize& windowSize)
 {
     const auto left = Registry::value(placeKey, kLeft);
     const auto top = Registry::value(placeKey, kTop);
@@ -107,12 +122,29 @@ std::optional<QPoint> GadgetHostWindow::savedPlace(const QString& placeKey)
     const QPoint place(left->toInt(&leftOk), top->toInt(&topOk));
     if (!leftOk || !topOk)
         return std::nullopt;
-    // A place on a screen that is gone is no place.
+    if (!placeReachable(place, windowSize))
+        return std::nullopt;
+    return place;
+}
+
+bool GadgetHostWindow::placeReachable(const QPoint& place, const QSize& windowSize)
+{
+    const QRect bar(place, QSize(windowSize.width(), kBarHeight));
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().contains(place))
-            return place;
+        const QRect seen = bar & screen->availableGeometry();
+        if (seen.width() >= qMin(kMinVisibleBar, bar.width()) && seen.height() >= kBarHeight / 2)
+            return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+QSize GadgetHostWindow::sizeOnScreen(const QSize& manifestSize)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return manifestSize;
+    const QRect area = screen->availableGeometry();
+    return manifestSize.boundedTo(QSize(area.width(), area.height() - kBarHeight));
 }
 
 void GadgetHostWindow::savePlace() const
@@ -137,6 +169,31 @@ bool GadgetHostWindow::start()
         .install(QCoreApplication::applicationFilePath(), windowTitle(), {m_manifestPath});
 }
 
+void GadgetHostWindow::bringUp()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void GadgetHostWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_systemMove)
+        m_savePlace->start();
+}
+
+bool GadgetHostWindow::startDrag(QMouseEvent* press)
+{
+    if (QWindow* handle = windowHandle(); handle && handle->startSystemMove()) {
+        m_systemMove = true;
+        return true;
+    }
+    m_dragging = true;
+    m_dragOffset = press->globalPosition().toPoint() - frameGeometry().topLeft();
+    return true;
+}
+
 void GadgetHostWindow::CloseButtonClick()
 {
     // Closed by the user, not by the end of the session: it stays away at the next login.
@@ -151,11 +208,8 @@ bool GadgetHostWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-            return true;
-        }
+        if (mouse->button() == Qt::LeftButton)
+            return startDrag(mouse);
         break;
     }
     case QEvent::MouseMove:

@@ -60,7 +60,13 @@ LoadedControl createRegisteredControl(const DlkGuid& classId)
 
 DlkResult registerControlLibrary(const QString& path, bool unregister, QString* error)
 {
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
+    const QString fullPath = file.absoluteFilePath();
+    // Loading reads whatever it is given: a FIFO or a device would keep it waiting for ever.
+    if (!file.isFile()) {
+        *error = QStringLiteral("Библиотека элемента %1 не найдена или не является обычным файлом").arg(fullPath);
+        return DLK_E_FAIL;
+    }
     void* handle = dlopen(QFile::encodeName(fullPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         *error = QStringLiteral("Библиотека элемента не загружается: %1").arg(QString::fromLocal8Bit(dlerror()));

@@ -10,12 +10,16 @@
 #include "gadget_host_window.h"
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/x11_on_wayland.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QIcon>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +48,13 @@ int registerLibrary(int argc, char** argv)
     return 0;
 }
 
+// One host per manifest: the lock and socket of the session are named after its path.
+QString instanceName(const QString& manifestPath)
+{
+    const QByteArray digest = QCryptographicHash::hash(manifestPath.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("datelark-gadget-") + QString::fromLatin1(digest.left(16));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,7 +77,17 @@ int main(int argc, char** argv)
                              "       DLK_GadgetHost --register|--unregister LIBRARY\n");
         return 2;
     }
-    const QString manifestPath = QFileInfo(arguments.first()).absoluteFilePath();
+    // The same file under any of its names is the same gadget.
+    const QFileInfo given(arguments.first());
+    const QString manifestPath = given.canonicalFilePath().isEmpty() ? given.absoluteFilePath() : given.canonicalFilePath();
+    // Opening the gadget file while the gadget is shown (an installer's "Установить" pressed
+    // twice) brings the shown one up; a second host on top of it would take the login entry away
+    // when either is closed.
+    // The end of the session: the gadget comes back at the next login, so its entry stays.
+    datelark::endCleanlyOnTermination([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    datelark::SingleInstance instance(instanceName(manifestPath));
+    if (!instance.claim())
+        return 0;
     QString error;
     const auto manifest = readGadgetManifest(manifestPath, &error);
     if (!manifest)
@@ -78,7 +99,11 @@ int main(int argc, char** argv)
     const QString placeKey = QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\") + datelark::guidText(manifest->classId);
     GadgetHostWindow window(loaded.control, manifest->name, manifest->size, placeKey, manifestPath);
     QObject::connect(&window, &GadgetHostWindow::closedByUser, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &datelark::SingleInstance::showRequested, &window, &GadgetHostWindow::bringUp,
+                     Qt::QueuedConnection);
     if (!window.start())
         std::fprintf(stderr, "DLK_GadgetHost: the login entry could not be written\n");
-    return app.exec();
+    const int exitCode = app.exec();
+    instance.release();
+    return exitCode;
 }

@@ -10,6 +10,7 @@
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_schedule_requests.h"
 #include "reminders/row_scroll_box.h"
 #include "service/account_state.h"
 #include "service/service_request.h"
@@ -93,6 +94,10 @@ void TDLK_Gadget::buildForm()
     m_rowList->setPalette(cream);
     m_rowList->setAutoFillBackground(true);
     connect(m_rowList, &EventRowList::rowCreated, this, &TDLK_Gadget::connectRow);
+    m_smsRequests = std::make_unique<RowScheduleRequests>(m_rowList, this, [this](TReminderEvent&, EventRow* row) {
+        if (row && row->statusPicture())
+            showStatusText(row->statusPicture()->toolTip());
+    });
     ScrollBox1->viewport()->setPalette(cream);
     body->addWidget(ScrollBox1, 1);
 
@@ -197,6 +202,7 @@ void TDLK_Gadget::connectRow(EventRow* row)
     connect(row, &EventRow::pictureEntered, this, &TDLK_Gadget::ImageMouseMove);
     if (m_statusesShown)
         showStatuses({row}, smsSetUp(accountState().confirmedPhone, PhoneRule::MobileOnly));
+    m_smsRequests->showBusyIfPending(row);
 }
 
 EventRow* TDLK_Gadget::rowWithTag(int tag) const

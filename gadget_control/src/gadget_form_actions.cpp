@@ -9,6 +9,7 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_schedule_requests.h"
 #include "service/account_state.h"
 #include "service/sms_scheduling.h"
 #include "settings/install_paths.h"
@@ -38,15 +39,16 @@ void TDLK_Gadget::ScheduleSMSImageClick(QObject* Sender)
 {
     EventRow* row = rowOf(Sender);
     const TReminderEventPtr event = row ? actualEventAt(row->tag()) : nullptr;
-    if (!event || !row->statusPicture())
+    // While the event's request is under way its picture shows busy and a click does nothing.
+    if (!event || !row->statusPicture() || m_smsRequests->busy(event))
         return;
     if (accountState().confirmedPhone.isEmpty() || row->statusPicture()->toolTip() == row->style().hints.notSetUp) {
         startControlCenter();
         return;
     }
-    sendSingleEventSchedule(singleEventMode(*event), event);
-    row->showStatusAfterClick(event->GetSatusImageIndex());
-    showStatusText(row->statusPicture()->toolTip());
+    // Sent on a worker; the answer redraws the row and the status strip when it comes.
+    if (m_smsRequests->start(singleEventMode(*event), event, accountState().confirmedPhone))
+        showStatusText(row->statusPicture()->toolTip());
 }
 
 void TDLK_Gadget::SendEmailImageClick(QObject* Sender)

@@ -55,6 +55,17 @@ bool SingleInstance::claim()
     return false;
 }
 
+void SingleInstance::release()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    if (m_lock && m_lock->isLocked())
+        m_lock->unlock();
+}
+
 bool SingleInstance::listen()
 {
     // A socket left behind by a copy that did not end cleanly would block the name.
@@ -65,8 +76,10 @@ bool SingleInstance::listen()
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                // Queued: showing the window slides it in and processes events, and this handler
+                // runs inside the socket's own signal, which may then see it disconnect and go.
                 if (socket->readAll().contains('\n'))
-                    Q_EMIT showRequested();
+                    QMetaObject::invokeMethod(this, &SingleInstance::showRequested, Qt::QueuedConnection);
             });
         }
     });

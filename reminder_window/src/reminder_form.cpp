@@ -1,6 +1,7 @@
 #include "reminder_window/reminder_form.h"
 
 #include "dialogs/application_info.h"
+#include "dialogs/events_saving.h"
 #include "dialogs/message_box.h"
 #include "dialogs/send_sms_form.h"
 #include "look/colors.h"
@@ -21,6 +22,7 @@
 #include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_handlers.h"
+#include "reminders/row_schedule_requests.h"
 #include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
 #include "settings/user_files.h"
@@ -118,6 +120,10 @@ void Tf_01::buildForm()
     m_rowList->setPalette(cream);
     m_rowList->setAutoFillBackground(true);
     connect(m_rowList, &EventRowList::rowCreated, this, &Tf_01::connectRow);
+    // The event's SID lives in the events file only, so every answer is saved at once.
+    m_smsRequests = std::make_unique<RowScheduleRequests>(m_rowList, this, [](TReminderEvent&, EventRow*) {
+        saveEventsTellingOutcome(userFile(kEventsFile));
+    });
     auto* wheel = new RowWheelWatcher(ScrollBox1);
     connect(wheel, &RowWheelWatcher::turnedDown, this, &Tf_01::ScrollBoxMouseWheelDown);
     connect(wheel, &RowWheelWatcher::turnedUp, this, &Tf_01::ScrollBoxMouseWheelUp);
@@ -232,6 +238,7 @@ void Tf_01::connectRow(EventRow* row)
     // A row that scrolls into view after the statuses came in draws them as the others do.
     if (m_statusesShown)
         showAccountStatuses({row});
+    m_smsRequests->showBusyIfPending(row);
 }
 
 QList<EventRow*> Tf_01::rows() const

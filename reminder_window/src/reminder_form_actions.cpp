@@ -3,7 +3,6 @@
 
 #include "reminder_window/reminder_form.h"
 
-#include "dialogs/events_saving.h"
 #include "dialogs/send_sms_form.h"
 #include "model/events.h"
 #include "platform/install_dir.h"
@@ -11,8 +10,7 @@
 #include "reminders/event_row_list.h"
 #include "reminders/picture_actions.h"
 #include "reminders/row_actions.h"
-#include "settings/install_paths.h"
-#include "settings/user_files.h"
+#include "reminders/row_schedule_requests.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -33,12 +31,8 @@ void Tf_01::ScheduleSMSImageClick(QObject* Sender)
 {
     stopAutoHide();
     scheduleFromStatusPicture(Sender, {.ask = askQuestion(),
-                                       .rows = m_rowList,
-                                       .whenNotSetUp = [this] { startControlCenter(); },
-                                       // The event's SID lives in the events file only.
-                                       .afterAnswer = [](TReminderEvent&) {
-                                           saveEventsTellingOutcome(userFile(kEventsFile));
-                                       }});
+                                       .requests = m_smsRequests.get(),
+                                       .whenNotSetUp = [this] { startControlCenter(); }});
 }
 
 void Tf_01::SendEmailImageClick(QObject* Sender)

@@ -4,6 +4,7 @@
 #include "test_paths.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <QDeadlineTimer>
@@ -40,6 +41,21 @@ bool eventually(Condition condition, int deadlineMs = 30000)
         if (deadline.hasExpired())
             return false;
         QThread::usleep(200);
+    }
+    return true;
+}
+
+// The same while the program's events are processed, so that its timers fire meanwhile (a poll
+// that picks up a worker's answer).
+template <typename Condition>
+bool eventuallyProcessing(Condition condition, int deadlineMs = 30000)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cc_editing/editing_host.h"
+#include "cc_editing/editing_widgets.h"
 #include "dialogs/application_info.h"
 #include "dialogs/message_box.h"
 #include "dialogs/msg_box_form.h"
@@ -130,6 +131,15 @@ private:
     int m_answered = 0;
     int m_ticksAtShow = 0;
 };
+
+// "Готово" of an event or group dialog, then the wait for the answer of the SMS request it sent
+// on a worker, if it sent one.
+template <typename Dialog>
+bool pressDoneAndWaitForAnswer(Dialog& form)
+{
+    form.RzButton1Click();
+    return eventuallyProcessing([&form] { return !form.smsRequest().inFlight(); });
+}
 
 // Each test: an installation of its own with the localized captions, an empty model, today
 // pinned to 10 March 2026, the message box answered "Да" by the seam unless a test shows real

@@ -3,12 +3,16 @@
 #include "editing_fixture.h"
 
 #include "cc_editing/event_form.h"
+#include "loopback_server.h"
 #include "model/status_words.h"
 #include "service/message_statuses.h"
+#include "service/service_address.h"
 
 #include <QComboBox>
 #include "cc_editing/date_field.h"
 #include <QPlainTextEdit>
+#include <QTimer>
+
 
 using namespace datelark;
 using namespace datelark::test;
@@ -65,7 +69,7 @@ protected:
         form.RzMemo1->setPlainText(description);
         form.RzImageComboBox2->setCurrentIndex(TForm2::kSmsPlanned);
         EXPECT_EQ(form.RzImageComboBox2->currentIndex(), TForm2::kSmsPlanned);
-        form.RzButton1Click();
+        EXPECT_TRUE(pressDoneAndWaitForAnswer(form));
         if (boxes)
             *boxes = answerer.texts;
         EXPECT_EQ(form.SmsState, TForm2::kSmsSchedule);
@@ -198,7 +202,7 @@ TEST_F(EventSmsServiceTest, CancelsTheScheduledReminder)
     form.RzImageComboBox2->setCurrentIndex(TForm2::kSmsNo);
     EXPECT_EQ(answerer.texts, QStringList{shown(kCancelQuestion)});
     EXPECT_GE(answerer.ticksWhileOpen.value(0), 2);
-    form.RzButton1Click();
+    ASSERT_TRUE(pressDoneAndWaitForAnswer(form));
     EXPECT_EQ(form.SmsState, TForm2::kSmsCancel);
     EXPECT_TRUE(event->SID.isEmpty());
     EXPECT_TRUE(event->Status.isEmpty());
@@ -260,8 +264,47 @@ TEST_F(EventSmsTest, UnreachableServiceLeavesTheSmsFieldsAlone)
     TForm2 form(host, event);
     form.show();
     form.RzImageComboBox2->setCurrentIndex(TForm2::kSmsPlanned);
-    form.RzButton1Click();
+    ASSERT_TRUE(pressDoneAndWaitForAnswer(form));
     EXPECT_EQ(event->SID, QStringLiteral("55"));
     EXPECT_TRUE(event->Status.isEmpty());
     EXPECT_EQ(MessageBoxSeam::calls().size(), 1);  // the question only, no error shown
+}
+
+// A service that takes its time over the request leaves the dialog responsive: "Готово" has saved
+// the event and waits for the answer with the dialog's controls off; a second "Готово" or a close
+// does nothing meanwhile, and the answer closes the dialog.
+TEST_F(EventSmsTest, ASlowServiceKeepsTheDialogOpenAndResponsiveUntilItAnswers)
+{
+    HeldAnswer held("812");
+    LoopbackServer slow([&held](const RecordedRequest&) { return held.wait(); });
+    setServiceUrlOverride(slow.url(QString()));
+    accountState().confirmedPhone = QStringLiteral("9021234567");
+    accountState().balance = 10;
+    const TReminderEventPtr event = addEvent(QStringLiteral("15.03.1980"), QStringLiteral("1"), QStringLiteral("Иван"));
+    host.mode = QStringLiteral("e");
+    TForm2 form(host, event);
+    form.show();
+    form.RzImageComboBox2->setCurrentIndex(TForm2::kSmsPlanned);
+    form.RzButton1Click();
+    EXPECT_FALSE(held.answered());  // back before the service answered
+    EXPECT_TRUE(form.smsRequest().inFlight());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.RzButton1->isEnabled());
+    EXPECT_FALSE(form.RzButton2->isEnabled());
+    bool timerFired = false;
+    QTimer::singleShot(10, &form, [&timerFired] { timerFired = true; });
+    EXPECT_TRUE(eventuallyProcessing([&timerFired] { return timerFired; }, 5000));
+    form.RzButton1Click();
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(event->SID.isEmpty());
+
+    held.release();
+    ASSERT_TRUE(eventuallyProcessing([&form] { return !form.smsRequest().inFlight(); }));
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(event->SID, QStringLiteral("812"));
+    EXPECT_EQ(event->Status, kStatusQueued);
+    EXPECT_EQ(slow.requests().size(), 1u);
+    setServiceUrlOverride(QString());
 }

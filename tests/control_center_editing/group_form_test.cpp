@@ -60,7 +60,7 @@ protected:
         TGroupAForm form(host, group);
         form.show();
         form.RzImageComboBox2->setCurrentIndex(TGroupAForm::kSmsSchedule);
-        form.RzButton1Click();
+        EXPECT_TRUE(pressDoneAndWaitForAnswer(form));
         for (int ticks : answerer.ticksWhileOpen)
             EXPECT_GE(ticks, 2);
         return answerer.texts;

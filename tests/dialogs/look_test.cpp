@@ -1,5 +1,6 @@
 #include "look/colors.h"
 #include "look/flat_button.h"
+#include "look/font_outline_fix.h"
 #include "look/fonts.h"
 #include "look/picture_label.h"
 #include "look/pictures.h"
@@ -251,6 +252,74 @@ TEST(LookFonts, TahomaFromFontsWineWhenInstalledElseTheSystemSans)
             fileWidth += advance.x();
         EXPECT_NEAR(QFontMetricsF(bold).horizontalAdvance(caption), fileWidth, fileWidth * 0.05);
     }
+}
+
+// Emboldening took the breve of "й" and "Й" for a hole and shrank it away ("событии"); the dots
+// of "ё" are the other case of a mark over a letter. At every size the suite draws bold text the
+// mark keeps its ink.
+TEST(LookFonts, BoldKeepsTheMarksOverTheLetters)
+{
+    // All the ink of the letter, faint edges included: a mark is a few light pixels at 8 points.
+    const auto ink = [](const QFont& font, const QString& letter) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, letter);
+        painter.end();
+        int darkness = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                darkness += 3 * 255 - c.red() - c.green() - c.blue();
+            }
+        }
+        return darkness;
+    };
+    const struct {
+        const char* marked;
+        const char* plain;
+    } letters[] = {{"й", "и"}, {"Й", "И"}, {"ё", "е"}};
+    for (const qreal points : {8.0, 9.0, 10.0, 12.0}) {
+        for (const auto& pair : letters) {
+            SCOPED_TRACE(std::string(pair.marked) + " " + std::to_string(points));
+            const QFont bold = faceFont(Face::Tahoma, points, true);
+            const int plain = ink(bold, QString::fromUtf8(pair.plain));
+            EXPECT_GE(ink(bold, QString::fromUtf8(pair.marked)), plain + plain / 12);  // a mark adds over 14 %
+        }
+    }
+}
+
+TEST(LookFonts, MendedContoursOfTheTahomaFaceAndUnreadableDataLeftAlone)
+{
+    QFile file(QString::fromLatin1(kTahomaFontFolder) + QStringLiteral("/tahoma.ttf"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray original = file.readAll();
+        EXPECT_GT(glyphsWithDisagreeingContours(original), 0);
+        const QByteArray mended = withAgreeingContours(original);
+        EXPECT_EQ(glyphsWithDisagreeingContours(mended), 0);
+        // The same glyphs at the same advances.
+        const QRawFont before(original, 40);
+        const QRawFont after(mended, 40);
+        ASSERT_TRUE(after.isValid());
+        const QString text = QStringLiteral("Нет актуальных событий Йошкар-Ола");
+        EXPECT_EQ(after.glyphIndexesForString(text), before.glyphIndexesForString(text));
+        EXPECT_EQ(after.advancesForGlyphIndexes(after.glyphIndexesForString(text)),
+                  before.advancesForGlyphIndexes(before.glyphIndexesForString(text)));
+        // Truncated anywhere, the font is handed back as it is, in bounded time.
+        for (const qsizetype length : {qsizetype(0), qsizetype(11), qsizetype(300), original.size() / 2}) {
+            const QByteArray cut = original.left(length);
+            EXPECT_EQ(withAgreeingContours(cut), cut);
+        }
+    }
+    // A directory that claims 65535 tables, and one table far beyond the data.
+    QByteArray claims = QByteArray::fromHex("00010000ffff000000000000");
+    EXPECT_EQ(withAgreeingContours(claims), claims);
+    QByteArray beyond = QByteArray::fromHex("000100000001000000000000") + QByteArray("glyf") +
+                        QByteArray::fromHex("00000000ffffff00ffffff00");
+    EXPECT_EQ(withAgreeingContours(beyond), beyond);
+    EXPECT_EQ(glyphsWithDisagreeingContours(beyond), 0);
 }
 
 TEST(LookWidgets, StripsHoldTheirParts)

@@ -1,8 +1,10 @@
 // The rows that the reminder window, the tray notifier and the gadget share, in each program's style.
 
+#include "look/fonts.h"
 #include "look/picture_label.h"
 #include "model/events.h"
 #include "platform/clock.h"
+#include "reminders/description_label.h"
 #include "reminders/event_row.h"
 #include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
@@ -185,6 +187,23 @@ TEST(ReminderRows, DescriptionWrapsAndElidesItsLastLine)
         } else if (!c.text.isEmpty()) {
             EXPECT_EQ(lines.join(u' ').simplified(), c.text.simplified());
         }
+    }
+}
+
+// The marks over "Ё" and "Й" of the bold description rise above the face's ascent; the first
+// line leaves room for them instead of cutting them off at the label's top.
+TEST(ReminderRows, MarksOverCapitalsAtTheTopOfADescriptionAreWhole)
+{
+    for (const int points : {8, 9, 10}) {
+        SCOPED_TRACE(points);
+        const auto drawn = [points](const QString& text) {
+            DescriptionLabel label(text, nullptr);
+            label.setFont(look::faceFont(look::Face::Tahoma, points, true));
+            label.resize(200, 40);
+            return label.grab().toImage();
+        };
+        EXPECT_NE(drawn(QStringLiteral("Ёлка")), drawn(QStringLiteral("Елка")));
+        EXPECT_NE(drawn(QStringLiteral("Йошкар")), drawn(QStringLiteral("Иошкар")));
     }
 }
 

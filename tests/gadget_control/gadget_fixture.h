@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "recording_seams.h"
 #include "reminders/event_row.h"
+#include "reminders/row_schedule_requests.h"
 #include "service/account_state.h"
 #include "temporary_installation.h"
 #include "test_support.h"

@@ -6,12 +6,17 @@
 #include "gadget_host_window.h"
 #include "gadget_loader.h"
 #include "gadget_manifest.h"
+#include "real_desktop.h"
 #include "platform/autostart_entry.h"
 #include "platform/registry.h"
 #include "test_paths.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,6 +25,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
+#include <sys/stat.h>
 
 using namespace datelark;
 using namespace datelark::test;
@@ -47,6 +55,8 @@ HostRun runHost(const QString& configFolder, const QStringList& arguments)
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    // The session's lock and socket of the host, apart from other tests' hosts.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), configFolder);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     host.setProcessEnvironment(environment);
     host.start(QStringLiteral(DLK_GADGET_HOST), arguments);
@@ -138,7 +148,7 @@ TEST_F(ComponentTest, HostShowsTheRegisteredGadgetAndItsCloseButtonEndsTheLoginE
         QApplication::sendEvent(bar, &move);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, 28));
         EXPECT_EQ(window.pos(), before + QPoint(-30, 20));
-        EXPECT_EQ(GadgetHostWindow::savedPlace(placeKey), window.pos());
+        EXPECT_EQ(GadgetHostWindow::savedPlace(placeKey, window.size()), window.pos());
 
         QSignalSpy closed(&window, &GadgetHostWindow::closedByUser);
         window.CloseButton->click();
@@ -189,4 +199,144 @@ TEST_F(ComponentTest, HostAndCompanionWritingTheRegistryAtOnceLoseNothing)
         EXPECT_EQ(registeredLibrary(kClass).has_value(), registering) << cycle;
         EXPECT_EQ(Registry::value(installationKey()), QDir::cleanPath(folder)) << cycle;
     }
+}
+
+TEST_F(ComponentTest, HostRegistersOnlyARegularFile)
+{
+    // Loading a FIFO or a device would wait for ever for its bytes.
+    const QString fifo = configFolder() + QStringLiteral("/library.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString cases[] = {fifo, configFolder(), configFolder() + QStringLiteral("/none.ocx")};
+    for (const QString& path : cases) {
+        for (const char* option : {"--register", "--unregister"}) {
+            SCOPED_TRACE(path.toStdString() + " " + option);
+            const HostRun run = runHost(configFolder(), {QString::fromLatin1(option), path});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("не является обычным файлом"))) << run.errors.toStdString();
+        }
+    }
+    EXPECT_FALSE(registeredLibrary(kClass).has_value());
+}
+
+// Dragged partly off the screen, the gadget comes back there while enough of its bar stays on
+// the screen to be seen and dragged back; a place all but off every screen is dropped.
+TEST_F(ComponentTest, APlacePartlyOffTheScreenIsKeptWhileItsBarCanBeReached)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(280, 225 + GadgetHostWindow::kBarHeight);
+    const struct {
+        QPoint place;
+        bool kept;
+    } cases[] = {
+        {area.topLeft() + QPoint(100, 100), true},
+        {QPoint(area.left() - 17, area.top() + 40), true},
+        {QPoint(area.right() - 60, area.top() + 40), true},
+        {QPoint(area.left() - 270, area.top() + 40), false},  // 10 pixels of the bar left
+        {QPoint(area.right() + 5, area.top() + 40), false},
+        {QPoint(area.left() + 40, area.top() - 4), true},     // the bar's lower part shows
+        {QPoint(area.left() + 40, area.top() - 30), false},
+        {QPoint(area.left() + 40, area.bottom() - 4), false},
+    };
+    const QString placeKey = QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\Place");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.place.x()).arg(c.place.y()).toStdString());
+        EXPECT_EQ(GadgetHostWindow::placeReachable(c.place, size), c.kept);
+        ASSERT_TRUE(Registry::setValue(placeKey, QStringLiteral("Left"), QString::number(c.place.x())));
+        ASSERT_TRUE(Registry::setValue(placeKey, QStringLiteral("Top"), QString::number(c.place.y())));
+        EXPECT_EQ(GadgetHostWindow::savedPlace(placeKey, size).has_value(), c.kept);
+    }
+}
+
+TEST_F(ComponentTest, AManifestSizeBeyondTheScreenIsClampedToIt)
+{
+    ASSERT_EQ(registerServer(), DLK_S_OK);
+    const LoadedControl loaded = createRegisteredControl(kClass);
+    ASSERT_NE(loaded.control, nullptr) << loaded.error.toStdString();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    GadgetHostWindow window(loaded.control, QStringLiteral("Datelark"), QSize(3999, 3999),
+                            QStringLiteral("Software\\Lumaris\\DLK_GadgetHost\\Wide"), QStringLiteral(DLK_GADGET_MANIFEST));
+    EXPECT_LE(window.width(), area.width());
+    EXPECT_LE(window.height(), area.height());
+    EXPECT_TRUE(area.contains(window.geometry())) << window.geometry().x() << "," << window.geometry().y();
+    EXPECT_EQ(GadgetHostWindow::sizeOnScreen(QSize(280, 225)), QSize(280, 225));
+}
+
+// "Установить" pressed twice opens the manifest twice: the second host hands over to the first
+// and ends, so closing the gadget can never leave one shown without its login entry.
+TEST_F(ComponentTest, ASecondHostForTheSameManifestHandsOverAndEnds)
+{
+    ASSERT_EQ(registerServer(), DLK_S_OK);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), configFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(DLK_GADGET_HOST), {QStringLiteral(DLK_GADGET_MANIFEST)});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const AutostartEntry entry(GadgetHostWindow::autostartName());
+    ASSERT_TRUE(eventually([&] { return entry.installed(); }, 30000));
+    const auto socketThere = [this] {
+        return !QDir(configFolder()).entryList({QStringLiteral("datelark-gadget-*.socket")}, QDir::System).isEmpty();
+    };
+    ASSERT_TRUE(eventually(socketThere, 30000));
+
+    const HostRun second = runHost(configFolder(), {QStringLiteral(DLK_GADGET_MANIFEST)});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The end of the session ends it cleanly; the gadget comes back at the next login.
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(socketThere());
+    EXPECT_TRUE(entry.installed());
+}
+
+// On a real desktop the gadget lives on the desktop: on every virtual desktop, under the other
+// windows, neither in the task bar nor in the pager; and a second start raises it instead of
+// opening another one on top of it.
+TEST_F(ComponentTest, OnARealDesktopTheGadgetKeepsToTheDesktop)
+{
+    const QString missing = RealDesktop::whatIsMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    for (const char* tool : {"xdotool", "xprop", "openbox"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " not installed";
+    }
+    ASSERT_EQ(registerServer(), DLK_S_OK);
+    RealDesktop desktop;
+    ASSERT_TRUE(desktop.start()) << desktop.errorString().toStdString();
+    QProcessEnvironment environment = desktop.environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), configFolder());
+    const auto startHost = [&environment](QProcess& host) {
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(DLK_GADGET_HOST), {QStringLiteral(DLK_GADGET_MANIFEST)});
+        return host.waitForStarted(10000);
+    };
+    QProcess first;
+    ASSERT_TRUE(startHost(first));
+    QString hints;
+    ASSERT_TRUE(eventually([&] { return !(hints = desktop.windowHints(QStringLiteral("^Datelark$"))).isEmpty(); }, 30000));
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_BELOW"})
+        EXPECT_TRUE(hints.contains(QString::fromLatin1(state))) << state << "\n" << hints.toStdString();
+    // Sticky: the window manager says "every desktop" by the desktop number, or by the state.
+    EXPECT_TRUE(hints.contains(QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"))
+                || hints.contains(QStringLiteral("_NET_WM_STATE_STICKY")))
+        << hints.toStdString();
+
+    QProcess second;
+    ASSERT_TRUE(startHost(second));
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray windows = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                       QStringLiteral("--name"), QStringLiteral("^Datelark$")});
+    EXPECT_EQ(windows.trimmed().split('\n').size(), 1) << windows.constData();
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
 }

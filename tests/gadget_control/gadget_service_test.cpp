@@ -167,7 +167,17 @@ TEST_F(GadgetServiceTest, StatusPictureSchedulesAndCancelsWithoutAsking)
 
     EventRow* row = gadget.rows()[1];
     const TReminderEventPtr event = ActualEvents.EventsList[1];
+    const auto answered = [&gadget] {
+        return eventuallyProcessing([&gadget] { return gadget.smsRequests().pendingCount() == 0; });
+    };
     row->statusPicture()->press();
+    // On a worker: the picture shows it busy until the answer, and a second press does nothing.
+    EXPECT_TRUE(row->isBusy());
+    EXPECT_EQ(gadget.statusText(), EventRow::kBusyHint);
+    row->statusPicture()->press();
+    EXPECT_EQ(gadget.smsRequests().pendingCount(), 1);
+    ASSERT_TRUE(answered());
+    EXPECT_FALSE(row->isBusy());
     EXPECT_EQ(event->Status, QStringLiteral("В очереди"));
     EXPECT_FALSE(event->SID.isEmpty());
     EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
@@ -184,6 +194,7 @@ TEST_F(GadgetServiceTest, StatusPictureSchedulesAndCancelsWithoutAsking)
     EXPECT_EQ(event->SID, before.SID);
 
     row->statusPicture()->press();
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(event->SID.isEmpty());
     EXPECT_TRUE(event->Status.isEmpty());
     EXPECT_EQ(row->statusPicture()->toolTip(), kNoneHint);

@@ -4,16 +4,19 @@
 
 #include "dialogs/send_sms_form.h"
 #include "look/flat_button.h"
+#include "loopback_server.h"
 #include "modal_driver.h"
 #include "platform/text_file.h"
-#include "service_account.h"
+#include "service/service_address.h"
 #include "service/sms_scheduling.h"
+#include "service_account.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 
 using namespace datelark;
 using namespace datelark::test;
@@ -47,6 +50,12 @@ protected:
     void scheduleOnService(const QString& description, const QString& sendTime)
     {
         ASSERT_FALSE(ServiceAccount(service).scheduleReminder(description, sendTime).isEmpty());
+    }
+
+    // Waits until every SMS request of the status pictures has its answer applied.
+    static bool waitForSmsAnswers(Tf_01& window)
+    {
+        return eventuallyProcessing([&window] { return window.smsRequests().pendingCount() == 0; });
     }
 
     Tf_01& openAndRefresh()
@@ -120,6 +129,7 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
 
     MessageBoxSeam::answerAlways(0);  // a new answer starts a new record
     window.ScheduleSMSImageClick(row->statusPicture());
+    ASSERT_TRUE(waitForSmsAnswers(window));
     ASSERT_EQ(MessageBoxSeam::calls().size(), 1);
     EXPECT_EQ(MessageBoxSeam::calls()[0].Txt,
               QStringLiteral("0=Запланировать отправку СМС с напоминанием о событии в день его наступления (в 10:00)?"));
@@ -148,6 +158,7 @@ TEST_F(ReminderServiceTest, SchedulesAndCancelsAReminderEndToEnd)
 
     row = window.rows()[3];
     window.ScheduleSMSImageClick(row->statusPicture());
+    ASSERT_TRUE(waitForSmsAnswers(window));
     EXPECT_EQ(MessageBoxSeam::calls().last().Txt, QStringLiteral("0=Отменить запланированное оповещение?"));
     EXPECT_TRUE(reloaded->SID.isEmpty());
     EXPECT_TRUE(reloaded->Status.isEmpty());
@@ -249,16 +260,17 @@ TEST_F(ReminderServiceTest, RebuildFallingDueUnderTheScheduleQuestionWaitsForThe
     window.ScheduleSMSImageClick(row->statusPicture());
     EXPECT_TRUE(rowAliveInside);
 
-    // The answer went to the event the row shows, and the row shows it queued.
-    ASSERT_FALSE(row.isNull());
+    // The rebuild that fell due under the question runs once the question is gone, while the
+    // request is under way; the answer goes to the same event in the rebuilt list, and the row
+    // that shows it now shows it queued.
+    ASSERT_TRUE(waitForSmsAnswers(window));
+    EXPECT_TRUE(row.isNull());
+    EXPECT_EQ(ActualEvents.EventsList[3]->EventDescription, QStringLiteral("Ольга"));
     EXPECT_EQ(ActualEvents.EventsList[3]->Status, QStringLiteral("В очереди"));
     EXPECT_FALSE(ActualEvents.EventsList[3]->SID.isEmpty());
-    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
+    EXPECT_TRUE(showsPicture(window.rows()[3]->statusPicture(), look::actionIcon(5)));
 
-    // The rebuild that fell due under the question runs once the question is gone, and the
-    // service reports the reminder it booked.
-    QTest::qWait(50);
-    EXPECT_TRUE(row.isNull());
+    // The service reports the reminder it booked.
     ASSERT_TRUE(waitForRefresh(window));
     window.Timer3Timer();
     ASSERT_EQ(window.rows().size(), 4);
@@ -373,4 +385,55 @@ TEST_F(ReminderServiceTest, LauncherModeNeverShowsTheReminderWindow)
         EXPECT_TRUE(finished);
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// The service takes its time over the schedule request (the transport waits up to a minute): the
+// request goes out on a worker, the window stays responsive, the row's status picture shows it
+// busy and a second click on it is ignored; the answer, when it comes, queues the event.
+TEST_F(ReminderWindowTest, ASlowServiceNeverFreezesTheWindow)
+{
+    HeldAnswer held("4711");
+    LoopbackServer slow([&held](const RecordedRequest& request) {
+        if (!request.requestLine.contains("dlk_add_sch_sms"))
+            return Reply::close();  // the account refresh fails at once
+        return held.wait();
+    });
+    setServiceUrlOverride(slow.url(QString()));
+    writeSettings({QStringLiteral("N=30")});
+    writeEvents({QStringLiteral("g|1|10|Дни рождения|clRed|0|"), QStringLiteral("12.03.1980|1|0|Мария||||")});
+    Tf_01& window = open();
+    ASSERT_TRUE(waitForRefresh(window));
+    accountState().confirmedPhone = QStringLiteral("9021234567");
+    EventRow* row = window.rows()[0];
+    const TReminderEventPtr event = ActualEvents.EventsList[0];
+
+    window.ScheduleSMSImageClick(row->statusPicture());
+    EXPECT_FALSE(held.answered());  // back before the service answered
+    EXPECT_TRUE(row->isBusy());
+    EXPECT_EQ(row->statusPicture()->toolTip(), EventRow::kBusyHint);
+    const auto scheduleRequests = [&slow] {
+        int count = 0;
+        for (const RecordedRequest& request : slow.requests())
+            count += request.requestLine.contains("dlk_add_sch_sms") ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(eventuallyProcessing([&] { return scheduleRequests() == 1; }));
+
+    // Responsive: its timers fire, and a second click on the busy picture asks and sends nothing.
+    bool timerFired = false;
+    QTimer::singleShot(10, &window, [&timerFired] { timerFired = true; });
+    EXPECT_TRUE(eventuallyProcessing([&timerFired] { return timerFired; }, 5000));
+    window.ScheduleSMSImageClick(row->statusPicture());
+    EXPECT_EQ(MessageBoxSeam::calls().size(), 1);
+    EXPECT_TRUE(event->SID.isEmpty());
+
+    held.release();
+    ASSERT_TRUE(eventuallyProcessing([&window] { return window.smsRequests().pendingCount() == 0; }));
+    EXPECT_EQ(scheduleRequests(), 1);
+    EXPECT_EQ(event->SID, QStringLiteral("4711"));
+    EXPECT_EQ(event->Status, QStringLiteral("В очереди"));
+    EXPECT_FALSE(row->isBusy());
+    EXPECT_TRUE(showsPicture(row->statusPicture(), look::actionIcon(5)));
+    EXPECT_EQ(row->statusPicture()->toolTip(), kQueuedHint);
+    setServiceUrlOverride(QString());
 }

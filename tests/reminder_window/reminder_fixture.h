@@ -13,6 +13,7 @@
 #include "temporary_installation.h"
 #include "reference_service.h"
 #include "reminders/event_row.h"
+#include "reminders/row_schedule_requests.h"
 #include "reminder_window/reminder_form.h"
 #include "service/account_state.h"
 #include "test_support.h"

@@ -1,5 +1,8 @@
 #include "loopback_server.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -101,6 +104,15 @@ std::vector<MultipartField> multipartFields(const RecordedRequest& request)
         pos = next + 2;
     }
     return fields;
+}
+
+Reply HeldAnswer::wait()
+{
+    QDeadlineTimer deadline(15000);
+    while (!released_ && !deadline.hasExpired())
+        QThread::msleep(5);
+    answered_ = true;
+    return Reply::http(200, body_);
 }
 
 Reply Reply::http(int status, const QByteArray& body)

@@ -74,6 +74,22 @@ private:
     std::thread acceptor_;
 };
 
+// The answer of a service that takes its time: a handler's wait() holds it back until release()
+// (or, so that a test never hangs, a deadline of 15 s), then answers `body`.
+class HeldAnswer final {
+public:
+    explicit HeldAnswer(QByteArray body) : body_(std::move(body)) {}
+    Reply wait();
+    void release() { released_ = true; }
+    // Whether the answer has gone out.
+    bool answered() const { return answered_; }
+
+private:
+    QByteArray body_;
+    std::atomic<bool> released_ = false;
+    std::atomic<bool> answered_ = false;
+};
+
 // A port on 127.0.0.1 where nothing listens (bound and closed again).
 quint16 unusedLoopbackPort();
 

@@ -165,9 +165,11 @@ TEST_F(NotifierServiceTest, SchedulesAndCancelsWhileThePollFiresInsideTheQuestio
     };
 
     // The window would hide at the first tick after an answer; the clicks here come before it.
+    // The request goes out on a worker; its answer comes to the poll of the requests.
     const auto clickStatus = [&] {
         QTest::mouseClick(row->statusPicture(), Qt::LeftButton);
         form.Timer1->stop();
+        ASSERT_TRUE(eventuallyProcessing([&form] { return form.smsRequests().pendingCount() == 0; }));
     };
 
     QString question;

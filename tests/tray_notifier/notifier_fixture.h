@@ -11,6 +11,7 @@
 #include "recording_seams.h"
 #include "reference_service.h"
 #include "reminders/event_row.h"
+#include "reminders/row_schedule_requests.h"
 #include "service/account_state.h"
 #include "temporary_installation.h"
 #include "test_support.h"
@@ -63,6 +64,7 @@ protected:
         NotificationArea::force(true);
         // The desktop of the machine that runs the tests gets no notification from them.
         DesktopNotice::setBusForTesting(QDBusConnection(QStringLiteral("no bus")));
+        TForm2::setTrayWait(0);
         m_nowhere = std::make_unique<UnreachableService>();
     }
 
@@ -74,6 +76,7 @@ protected:
         SlidePacer::setInstance(nullptr);
         NotificationArea::force(std::nullopt);
         DesktopNotice::setBusForTesting(std::nullopt);
+        TForm2::setTrayWait(-1);
     }
 
     void writeEvents(const QStringList& lines)

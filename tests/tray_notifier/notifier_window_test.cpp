@@ -8,6 +8,7 @@
 #include "dialogs/msg_box_form.h"
 #include "tray_notifier/field_widths.h"
 #include "tray_notifier/header_strip.h"
+#include "tray_notifier/tray_watcher.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -229,9 +230,12 @@ TEST_F(NotifierTest, ALeftClickOnTheTrayIconRestoresOtherClicksDoNot)
     TForm2& form = open();
     Q_EMIT form.RzTrayIcon1->activated(QSystemTrayIcon::Context);
     Q_EMIT form.RzTrayIcon1->activated(QSystemTrayIcon::MiddleClick);
+    QTest::qWait(10);
     EXPECT_FALSE(form.isVisible());
+    // The slide processes events, so it runs after the tray icon's own signal, not inside it.
     Q_EMIT form.RzTrayIcon1->activated(QSystemTrayIcon::Trigger);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(eventuallyProcessing([&form] { return form.isVisible(); }, 5000));
 }
 
 TEST_F(NotifierTest, TrayHintCaptionAndAnimationFollowTheActualEvents)
@@ -355,6 +359,62 @@ TEST_F(NotifierTest, WithoutANotificationAreaTheWindowComesUpOnceAndStaysUntilCl
     close->click();
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(form.isVisible());
+}
+
+// At login the notifier often starts before the panel: it waits a few seconds for a notification
+// area before its window stands in, and a notification area that comes later still gets the bell
+// and puts the stand-in window away.
+TEST_F(NotifierTest, ANotificationAreaThatComesLateGetsTheBell)
+{
+    NotificationArea::force(false);
+    TForm2::setTrayWait(60000);
+    writeEvents(threeActualEvents());
+    TForm2& waiting = open();
+    QTest::qWait(20);
+    EXPECT_FALSE(waiting.isVisible());
+    EXPECT_TRUE(waiting.TrayWait->isActive());
+    EXPECT_TRUE(waiting.trayWatcher->isWatching());
+    NotificationArea::force(true);
+    waiting.trayWatcher->check();  // what the MANAGER message of a new tray sets off
+    EXPECT_FALSE(waiting.withoutNotificationArea());
+    EXPECT_FALSE(waiting.TrayWait->isActive());
+    EXPECT_FALSE(waiting.trayWatcher->isWatching());
+    EXPECT_TRUE(waiting.RzTrayIcon1->isVisible());
+    QTest::qWait(20);
+    EXPECT_FALSE(waiting.isVisible());
+
+    // Later than the wait: the window stood in, and goes when the bell is docked.
+    NotificationArea::force(false);
+    TForm2::setTrayWait(0);
+    TForm2& late = open();
+    ASSERT_TRUE(eventuallyProcessing([&late] { return late.isVisible(); }, 5000));
+    EXPECT_EQ(late.RzLabel6->text(), TForm2::kNoNotificationArea);
+    EXPECT_TRUE(late.trayWatcher->isWatching());
+    late.trayWatcher->check();  // still no tray: nothing changes
+    EXPECT_TRUE(late.isVisible());
+    NotificationArea::force(true);
+    late.trayWatcher->check();
+    EXPECT_FALSE(late.isVisible());
+    EXPECT_EQ(late.Tag(), 0);
+    EXPECT_TRUE(late.RzTrayIcon1->isVisible());
+    EXPECT_EQ(late.RzLabel6->text(), QStringLiteral("Datelark Notifer"));
+    EXPECT_TRUE(late.RzPanel6->closeButton()->isHidden());
+    EXPECT_TRUE(late.windowFlags().testFlag(Qt::Tool));
+    // From now on it is the tray's pop-up: a click slides it in and it slides away again.
+    late.RzTrayIcon1RestoreApp();
+    EXPECT_TRUE(late.isVisible());
+    EXPECT_TRUE(late.Timer1->isActive());
+}
+
+// The count of the caption is painted; a screen reader hears it through the accessible name.
+TEST_F(NotifierTest, TheCaptionWithTheCountIsHeardByScreenReaders)
+{
+    writeEvents(threeActualEvents());
+    TForm2& form = open();
+    EXPECT_EQ(form.RzGroupBox6->accessibleName(), QStringLiteral("Актуальные события (3):"));
+    writeEvents({});
+    form.RzTrayIcon1RestoreApp();
+    EXPECT_EQ(form.RzGroupBox6->accessibleName(), QStringLiteral("Актуальные события (0):"));
 }
 
 TEST_F(NotifierTest, AnUnreachableServiceStopsThePollAndLeavesThePicturesAsBuilt)

@@ -14,22 +14,22 @@ using namespace datelark;
 using namespace datelark::test;
 
 namespace {
-const QString kNotifier = QStringLiteral("datelark-notifier");
+const QString kName = QStringLiteral("datelark-notifier");
 }  // namespace
 
 TEST(SingleInstance, ASecondStartAsksTheFirstToShowItsWindow)
 {
     QTemporaryDir folder;
-    SingleInstance first(kNotifier, folder.path());
+    SingleInstance first(kName, folder.path());
     ASSERT_TRUE(first.claim());
     QSignalSpy asked(&first, &SingleInstance::showRequested);
 
-    SingleInstance second(kNotifier, folder.path());
+    SingleInstance second(kName, folder.path());
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(asked.wait(5000));
     EXPECT_EQ(asked.size(), 1);
 
-    SingleInstance third(kNotifier, folder.path());
+    SingleInstance third(kName, folder.path());
     EXPECT_FALSE(third.claim());
     EXPECT_TRUE(asked.wait(5000));
 }
@@ -37,7 +37,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToShowItsWindow)
 TEST(SingleInstance, ALockLeftByAnEndedNotifierIsTakenOver)
 {
     QTemporaryDir folder;
-    SingleInstance probe(kNotifier, folder.path());
+    SingleInstance probe(kName, folder.path());
     // What a notifier that was killed leaves behind: its lock naming a process that is gone and
     // its socket file.
     {
@@ -47,30 +47,30 @@ TEST(SingleInstance, ALockLeftByAnEndedNotifierIsTakenOver)
         QFile socket(probe.socketPath());
         ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
     }
-    SingleInstance next(kNotifier, folder.path());
+    SingleInstance next(kName, folder.path());
     ASSERT_TRUE(next.claim());
     QSignalSpy asked(&next, &SingleInstance::showRequested);
-    SingleInstance later(kNotifier, folder.path());
+    SingleInstance later(kName, folder.path());
     EXPECT_FALSE(later.claim());
     EXPECT_TRUE(asked.wait(5000));
 }
 
 TEST(SingleInstance, AFolderWithoutRoomForALockDoesNotStopTheProgram)
 {
-    SingleInstance instance(kNotifier, QStringLiteral("/nonexistent/datelark-runtime"));
+    SingleInstance instance(kName, QStringLiteral("/nonexistent/datelark-runtime"));
     EXPECT_TRUE(instance.claim());
 }
 
 TEST_F(NotifierTest, ASecondStartBringsTheHiddenWindowUp)
 {
     QTemporaryDir folder;
-    SingleInstance first(kNotifier, folder.path());
+    SingleInstance first(kName, folder.path());
     ASSERT_TRUE(first.claim());
     TForm2& form = open();
     QObject::connect(&first, &SingleInstance::showRequested, &form, &TForm2::bringUp);
     ASSERT_FALSE(form.isVisible());
 
-    SingleInstance second(kNotifier, folder.path());
+    SingleInstance second(kName, folder.path());
     EXPECT_FALSE(second.claim());
     for (int i = 0; i < 500 && !form.isVisible(); ++i)
         QTest::qWait(10);

@@ -10,6 +10,7 @@
 #include "model/events.h"
 #include "model/missed_events.h"
 #include "platform/clock.h"
+#include "platform/desktop_window_states.h"
 #include "platform/install_dir.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
@@ -17,6 +18,7 @@
 #include "reminders/list_status_refresh.h"
 #include "reminders/row_actions.h"
 #include "reminders/row_handlers.h"
+#include "reminders/row_schedule_requests.h"
 #include "reminders/row_scroll_box.h"
 #include "settings/install_paths.h"
 #include "settings/user_files.h"
@@ -25,6 +27,7 @@
 #include "tray_notifier/header_strip.h"
 #include "tray_notifier/slide.h"
 #include "tray_notifier/tray_icon.h"
+#include "tray_notifier/tray_watcher.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -44,13 +47,22 @@ namespace {
 
 constexpr int kAutoHideInterval = 1000;
 const QString kTitlePrefix = QStringLiteral("Datelark Notifer ");
+const QString kCaption = QStringLiteral("Datelark Notifer");
+int g_trayWaitMs = TForm2::kTrayWaitMs;
 
 }  // namespace
+
+void TForm2::setTrayWait(int ms)
+{
+    g_trayWaitMs = ms < 0 ? kTrayWaitMs : ms;
+}
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent),
       Timer1(new QTimer(this)),
       Timer3(new QTimer(this)),
+      TrayWait(new QTimer(this)),
+      trayWatcher(new TrayWatcher(this)),
       m_withoutTray(!NotificationArea::available()),
       m_refresh(kNotifierVersion),
       m_statusPoll(Timer3, kReminderPollInterval, kStatusPollLimit)
@@ -72,9 +84,7 @@ TForm2::~TForm2() = default;
 void TForm2::buildForm()
 {
     setObjectName(QStringLiteral("Form2"));
-    // Behind a tray icon the window is a tool window that keeps out of the task bar; without one
-    // it is the program's only presence, so it gets a task bar entry.
-    setWindowFlags((m_withoutTray ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    applyWindowKind();
     setFixedSize(kClientWidth + 2 * kFrame, kClientHeight + 2 * kFrame);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, look::toQColor(0x00EFEFF1));
@@ -112,6 +122,10 @@ void TForm2::buildForm()
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     m_rowList = setUpRowScrollBox(ScrollBox1, RowStyle::trayNotifier());
     connect(m_rowList, &EventRowList::rowCreated, this, &TForm2::connectRow);
+    // The notifier keeps its texts at their fixed widths, the answer's SID too.
+    m_smsRequests = std::make_unique<RowScheduleRequests>(m_rowList, this, [](TReminderEvent& event, EventRow*) {
+        cutStatusFields(event);
+    });
     auto* wheel = new RowWheelWatcher(ScrollBox1);
     connect(wheel, &RowWheelWatcher::turnedDown, this, &TForm2::ScrollBox1MouseWheelDown);
     connect(wheel, &RowWheelWatcher::turnedUp, this, &TForm2::ScrollBox1MouseWheelUp);
@@ -119,7 +133,8 @@ void TForm2::buildForm()
     body->addWidget(RzGroupBox6, 1);
 
     RzTrayIcon1 = new TrayIcon(this);
-    connect(RzTrayIcon1, &TrayIcon::leftClicked, this, &TForm2::RzTrayIcon1RestoreApp);
+    // Queued: the slide processes events, which must not run inside the tray icon's own signal.
+    connect(RzTrayIcon1, &TrayIcon::leftClicked, this, &TForm2::RzTrayIcon1RestoreApp, Qt::QueuedConnection);
     buildMenu();
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -127,6 +142,21 @@ void TForm2::buildForm()
     Timer3->setObjectName(QStringLiteral("Timer3"));
     connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     connect(Timer3, &QTimer::timeout, this, &TForm2::Timer3Timer);
+    TrayWait->setObjectName(QStringLiteral("TrayWait"));
+    TrayWait->setSingleShot(true);
+    connect(TrayWait, &QTimer::timeout, this, &TForm2::showWithoutTray);
+    connect(trayWatcher, &TrayWatcher::trayAppeared, this, &TForm2::dockInTray);
+}
+
+void TForm2::applyWindowKind()
+{
+    // Behind a tray icon the window is a tool window that keeps out of the task bar and the pager
+    // (showEvent asks for that); without one it is the program's only presence, so it gets a task
+    // bar entry.
+    const bool wasVisible = isVisible();
+    setWindowFlags((m_withoutTray ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (wasVisible)
+        show();
 }
 
 void TForm2::buildMenu()
@@ -159,13 +189,41 @@ void TForm2::FormCreate()
     if (!Timer3->isActive())
         m_statusPoll.start();
     if (m_withoutTray) {
-        // Nothing would show that the program runs: the window comes up once and stays.
-        RzLabel6->setText(kNoNotificationArea);
-        RzPanel6->closeButton()->show();
-        QTimer::singleShot(0, this, [this] { ChangeSate(1); });
+        // At login the panel often starts after the programs of the session: a notification area
+        // that comes up within a few seconds gets the bell, and only then does the window stand in.
+        trayWatcher->start();
+        TrayWait->start(g_trayWaitMs);
     } else {
         RzTrayIcon1->show();
     }
+}
+
+void TForm2::showWithoutTray()
+{
+    if (!m_withoutTray)
+        return;
+    // Nothing would show that the program runs: the window comes up once and stays.
+    RzLabel6->setText(kNoNotificationArea);
+    RzPanel6->closeButton()->show();
+    if (m_tag != 1)
+        ChangeSate(1);
+}
+
+void TForm2::dockInTray()
+{
+    TrayWait->stop();
+    trayWatcher->stop();
+    if (!m_withoutTray)
+        return;
+    m_withoutTray = false;
+    RzLabel6->setText(kCaption);
+    RzPanel6->closeButton()->hide();
+    Timer1->stop();
+    m_timer1Ticks = 0;
+    m_tag = 0;
+    hide();
+    applyWindowKind();
+    RzTrayIcon1->show();
 }
 
 void TForm2::LoadEvents()
@@ -233,6 +291,7 @@ void TForm2::connectRow(EventRow* row)
     // A row that scrolls into view after the statuses were drawn draws them as the others did.
     if (m_statusesShown)
         showAccountStatuses({row});
+    m_smsRequests->showBusyIfPending(row);
 }
 
 QList<EventRow*> TForm2::rows() const
@@ -377,6 +436,8 @@ void TForm2::FormClose()
 {
     Timer1->stop();
     Timer3->stop();
+    TrayWait->stop();
+    trayWatcher->stop();
     RzTrayIcon1->stopAnimation();
     RzTrayIcon1->hide();
     ActualEvents.Init();
@@ -418,6 +479,10 @@ bool TForm2::modalOpen() const
 
 void TForm2::showEvent(QShowEvent* event)
 {
+    // Sent before the window is mapped: the pop-up of the tray keeps out of the task bar and the
+    // pager on every show (a window manager forgets it when the window is withdrawn).
+    if (!m_withoutTray && !event->spontaneous())
+        requestDesktopWindowStates(windowHandle(), SkipTaskbar | SkipPager);
     QWidget::showEvent(event);
     FormShow();
 }

@@ -8,8 +8,8 @@
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_schedule_requests.h"
 #include "settings/install_paths.h"
-#include "tray_notifier/field_widths.h"
 
 using namespace datelark;
 
@@ -19,14 +19,14 @@ void TForm2::UpdateStatusesInWindow(QWidget* WC)
 }
 
 // Without a confirmed phone there is nothing to schedule with; the notifier stays quiet. The poll
-// may apply a refresh while a question is open; the shared actions find the event again after it.
+// may apply a refresh while a question is open; the shared actions find the event again after it,
+// and again when the answer comes from the worker.
 
 void TForm2::ScheduleSMSImageClick(QObject* Sender)
 {
     scheduleFromStatusPicture(Sender, {.ask = askQuestion(),
-                                       .rows = m_rowList,
-                                       .whenNotSetUp = {},
-                                       .afterAnswer = [](TReminderEvent& event) { cutStatusFields(event); }});
+                                       .requests = m_smsRequests.get(),
+                                       .whenNotSetUp = {}});
 }
 
 void TForm2::SendEmailImageClick(QObject* Sender)

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace datelark::cc {
@@ -206,14 +207,44 @@ void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color)
     edit->setPalette(pal);
 }
 
-WaitCursor::WaitCursor()
+DialogSmsRequest::DialogSmsRequest(QWidget* dialog, QList<QWidget*> held)
+    : m_dialog(dialog), m_held(std::move(held)), m_timer(new QTimer(dialog))
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_timer->setObjectName(QStringLiteral("SmsRequestPoll"));
+    m_timer->setInterval(ScheduleRequest::kPollInterval);
+    QObject::connect(m_timer, &QTimer::timeout, dialog, [this] { poll(); });
 }
 
-WaitCursor::~WaitCursor()
+bool DialogSmsRequest::start(ScheduleMode mode, const ScheduleBatch& batch, const QString& confirmedPhone,
+                             std::function<void(const QString&)> onAnswer)
 {
-    QApplication::restoreOverrideCursor();
+    if (!m_request.start(mode, batch, confirmedPhone))
+        return false;
+    m_onAnswer = std::move(onAnswer);
+    hold(true);
+    m_timer->start();
+    return true;
+}
+
+void DialogSmsRequest::poll()
+{
+    const std::optional<QString> answer = m_request.takeAnswer();
+    if (!answer)
+        return;
+    m_timer->stop();
+    hold(false);
+    if (m_onAnswer)
+        m_onAnswer(*answer);
+}
+
+void DialogSmsRequest::hold(bool held)
+{
+    for (QWidget* widget : m_held)
+        widget->setEnabled(!held);
+    if (held)
+        m_dialog->setCursor(Qt::BusyCursor);
+    else
+        m_dialog->unsetCursor();
 }
 
 HoverTextColor::HoverTextColor(look::FlatButton* button, const QColor& hoverColor)

@@ -52,6 +52,8 @@ QComboBox* makePictureList(QWidget* parent, const char* name, const QString& acc
 
 }  // namespace
 
+TForm2::~TForm2() = default;
+
 TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , E1(std::move(event))
@@ -190,6 +192,7 @@ TForm2::TForm2(EditingHost& host, TReminderEventPtr event, QWidget* parent)
     RzLabel1 = footer.caption;
     RzButton2 = footer.cancel;
     RzButton1 = footer.done;
+    m_smsRequest = std::make_unique<DialogSmsRequest>(this, QList<QWidget*>{body, RzButton1, RzButton2});
 
     setTabOrder(RzDateTimeEdit1, RzImageComboBox1);
     setTabOrder(RzImageComboBox1, Image1);

@@ -66,6 +66,9 @@ void TForm2::RzImageComboBox2Change()
 
 void TForm2::RzButton1Click()
 {
+    // Saved already; the answer of its SMS request closes the dialog.
+    if (m_smsRequest->inFlight())
+        return;
     if (!trimBlanks(RzMemo1->toPlainText()).isEmpty()) {
         // Without a group there is nothing to file the event under ("Готово" is off then),
         // unless it is an event of a deleted group that keeps its own.
@@ -74,10 +77,24 @@ void TForm2::RzButton1Click()
         if (!picked && !(E1 && m_keepsOwnGroup))
             return;
         store();
-        applySmsChoice();
+        if (applySmsChoice())
+            return;
     }
+    finish();
+}
+
+void TForm2::finish()
+{
     m_host.showGroups();
     accept();
+}
+
+void TForm2::reject()
+{
+    // The event is saved and its request is out: the dialog closes with the answer.
+    if (m_smsRequest->inFlight())
+        return;
+    QDialog::reject();
 }
 
 void TForm2::store()
@@ -102,7 +119,7 @@ void TForm2::store()
     E1->Phone = trimBlanks(RzEdit1->text());
 }
 
-void TForm2::applySmsChoice()
+bool TForm2::applySmsChoice()
 {
     const int choice = RzImageComboBox2->currentIndex();
     if (choice == kSmsPlanned && SmsState == kSmsNone)
@@ -111,15 +128,19 @@ void TForm2::applySmsChoice()
         SmsState = kSmsCancel;
 
     if (SmsState != kSmsSchedule && SmsState != kSmsCancel)
-        return;
+        return false;
     const ScheduleMode mode = SmsState == kSmsSchedule ? ScheduleMode::Schedule : ScheduleMode::Cancel;
     const ScheduleBatch batch = eventDialogBatch(mode, E1, accountState().balance);
     if (batch.empty()) {
         // The text grew after the choice was made and the balance no longer covers it.
         MMessageBox(2, 0, kBalanceTooLow);
-        return;
+        return false;
     }
-    // A failed request leaves the event's SMS fields as they were.
-    const WaitCursor waiting;
-    applySingleEventAnswer(mode, *E1, SendScheduleBatch(mode, batch));
+    // On a worker: a slow service leaves the dialog responsive. A failed request leaves the
+    // event's SMS fields as they were; an event the list no longer holds gets nothing.
+    return m_smsRequest->start(mode, batch, accountState().confirmedPhone, [this, mode](const QString& answer) {
+        if (std::find(Events.EventsList.begin(), Events.EventsList.end(), E1) != Events.EventsList.end())
+            applySingleEventAnswer(mode, *E1, answer);
+        finish();
+    });
 }

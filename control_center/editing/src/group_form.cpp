@@ -64,6 +64,8 @@ std::vector<TReminderEventPtr> candidatesOf(const TReminderGroupPtr& group)
 
 }  // namespace
 
+TGroupAForm::~TGroupAForm() = default;
+
 TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* parent)
     : QDialog(parent ? parent : host.dialogParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , G1(std::move(group))
@@ -131,6 +133,7 @@ TGroupAForm::TGroupAForm(EditingHost& host, TReminderGroupPtr group, QWidget* pa
     RzLabel1 = footer.caption;
     RzButton2 = footer.cancel;
     RzButton1 = footer.done;
+    m_smsRequest = std::make_unique<DialogSmsRequest>(this, QList<QWidget*>{body, RzButton1, RzButton2});
 
     setTabOrder(RzEdit1, RzColorEdit1);
     setTabOrder(RzColorEdit1, RzImageComboBox1);
@@ -216,6 +219,9 @@ void TGroupAForm::RzImageComboBox2Change()
 
 void TGroupAForm::RzButton1Click()
 {
+    // Saved already; the answer of its SMS request closes the dialog.
+    if (m_smsRequest->inFlight())
+        return;
     const QString name = trimBlanks(RzEdit1->text());
     if (name.isEmpty())
         return;
@@ -234,18 +240,29 @@ void TGroupAForm::RzButton1Click()
     const int position = Groups.IndexOf(*G1);
     if (position >= 0)
         m_host.setGroupTab(position, *G1);
-    if (RzImageComboBox2->currentIndex() == kSmsSchedule)
-        scheduleGroupEvents();
+    if (RzImageComboBox2->currentIndex() == kSmsSchedule && scheduleGroupEvents())
+        return;
     accept();
 }
 
-void TGroupAForm::scheduleGroupEvents()
+bool TGroupAForm::scheduleGroupEvents()
 {
     const BalanceWalk walk = walkBalance(candidatesOf(G1), accountState().balance);
-    if (walk.batch.empty())
+    // On a worker: a slow service leaves the dialog responsive. The batch keeps its events, so the
+    // answer goes to the events it was sent for.
+    return m_smsRequest->start(ScheduleMode::Schedule, walk.batch, accountState().confirmedPhone,
+                               [this, batch = walk.batch](const QString& answer) {
+                                   applyBatchAnswer(ScheduleMode::Schedule, batch, answer);
+                                   accept();
+                               });
+}
+
+void TGroupAForm::reject()
+{
+    // The group is saved and its request is out: the dialog closes with the answer.
+    if (m_smsRequest->inFlight())
         return;
-    const WaitCursor waiting;
-    applyBatchAnswer(ScheduleMode::Schedule, walk.batch, SendScheduleBatch(ScheduleMode::Schedule, walk.batch));
+    QDialog::reject();
 }
 
 void TGroupAForm::selectSms(int index)

@@ -1,6 +1,9 @@
 #include "look/fonts.h"
 
+#include "look/font_outline_fix.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -96,7 +99,13 @@ TahomaFonts loadTahomaFonts(const QString& folder)
 {
     TahomaFonts fonts;
     const QDir dir(folder);
-    const int id = QFontDatabase::addApplicationFont(dir.filePath(QStringLiteral("tahoma.ttf")));
+    QFile file(dir.filePath(QStringLiteral("tahoma.ttf")));
+    // A font file is a few hundred kilobytes; anything far larger is not the one meant.
+    constexpr qint64 kLargestFont = 16 * 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFont)
+        return fonts;
+    // Its "й" and "Й" would lose their breve in bold (see withAgreeingContours).
+    const int id = QFontDatabase::addApplicationFontFromData(withAgreeingContours(file.readAll()));
     if (id < 0)
         return fonts;
     fonts.families = QFontDatabase::applicationFontFamilies(id);

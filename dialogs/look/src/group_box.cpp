@@ -15,11 +15,15 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
 {
     const int top = QFontMetrics(m_titleFont).height() + 2;
     setContentsMargins(6, top, 6, 6);
+    setAccessibleName(m_title.trimmed());
 }
 
 void GroupBox::setTitle(const QString& title)
 {
     m_title = title;
+    // The caption is painted, so a screen reader hears it only through the accessible name (the
+    // notifier's " Актуальные события (N):" carries the count).
+    setAccessibleName(title.trimmed());
     update();
 }
 

@@ -130,7 +130,10 @@ void DescriptionLabel::paintEvent(QPaintEvent*)
     const QRect area = contentsRect();
     const QFontMetrics metrics(font());
     const QColor textColour = palette().color(foregroundRole());
-    int y = area.top() + metrics.ascent();
+    // The marks over capitals ("Ё", "Й") of a bold face may rise above its ascent; the first
+    // line leaves room for them rather than cutting them off at the top.
+    const int rise = -metrics.tightBoundingRect(QStringLiteral("ЁЙ")).top();
+    int y = area.top() + qMax(metrics.ascent(), rise);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QString& line = m_lines[i];
         const qsizetype from = i < m_captionFrom.size() ? m_captionFrom[i] : line.size();

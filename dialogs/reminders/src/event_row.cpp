@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace datelark {
@@ -158,7 +159,7 @@ void EventRow::buildIconStrip(QWidget* leftBlock, const TReminderEvent& event)
 
 void EventRow::setStatusPicture(int statusIndex, const QString& hint)
 {
-    if (!m_status)
+    if (!m_status || m_busy)
         return;
     m_status->setPicture(look::actionIcon(statusPictureIndex(statusIndex)));
     if (!hint.isEmpty())
@@ -178,8 +179,28 @@ void EventRow::showStatusAfterClick(int statusIndex)
 
 void EventRow::showNotSetUp()
 {
-    if (m_status)
+    if (m_status && !m_busy)
         m_status->setToolTip(m_style.hints.notSetUp);
+}
+
+void EventRow::setBusy(bool busy)
+{
+    if (!m_status || m_busy == busy)
+        return;
+    m_busy = busy;
+    if (!busy)
+        return;
+    // The turning arrows of the balance refresh, in the frame of the status pictures.
+    const QPixmap status = look::actionIcon(statusPictureIndex(-1));
+    QPixmap picture(status.size());
+    picture.fill(Qt::transparent);
+    const QPixmap arrows = look::refreshFrame(1);
+    QPainter p(&picture);
+    p.drawPixmap((picture.width() - arrows.width()) / 2, (picture.height() - arrows.height()) / 2, arrows);
+    p.end();
+    m_status->setPicture(picture);
+    m_status->setToolTip(kBusyHint);
+    m_status->update();
 }
 
 look::Panel* EventRow::makeEmptyPanel(QWidget* parent)

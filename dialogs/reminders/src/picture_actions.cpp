@@ -4,8 +4,8 @@
 #include "dialogs/application_info.h"
 #include "platform/program_starter.h"
 #include "reminders/event_row.h"
-#include "reminders/event_row_list.h"
 #include "reminders/row_actions.h"
+#include "reminders/row_schedule_requests.h"
 #include "service/account_state.h"
 
 namespace datelark {
@@ -13,7 +13,8 @@ namespace datelark {
 void scheduleFromStatusPicture(QObject* picture, const StatusPictureForm& form)
 {
     const TReminderEventPtr clicked = rowOf(picture) ? actualEventAt(picture->property("tag").toInt()) : nullptr;
-    if (!clicked)
+    // While the event's request is under way its picture shows busy and a click does nothing.
+    if (!clicked || form.requests->busy(clicked))
         return;
     const ScheduleMode mode = singleEventMode(*clicked);
     const ActualEventIdentity identity(clicked);
@@ -30,11 +31,7 @@ void scheduleFromStatusPicture(QObject* picture, const StatusPictureForm& form)
     const TReminderEventPtr event = identity.find();
     if (!event || !smsSetUp(accountState().confirmedPhone))
         return;
-    sendSingleEventSchedule(mode, event);
-    if (form.afterAnswer)
-        form.afterAnswer(*event);
-    if (EventRow* row = form.rows->row(identity.index()))
-        row->showStatusAfterClick(event->GetSatusImageIndex());
+    form.requests->start(mode, event, accountState().confirmedPhone);
 }
 
 void actOnRowEventAfterQuestion(QObject* picture, const QString& question, const RowQuestion& ask,

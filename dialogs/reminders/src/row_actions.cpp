@@ -84,12 +84,4 @@ QStringList smsLauncherArguments(const TReminderEvent& event)
     return {event.Phone.trimmed().isEmpty() ? QStringLiteral("0") : event.Phone};
 }
 
-void sendSingleEventSchedule(ScheduleMode mode, const TReminderEventPtr& event)
-{
-    if (!event)
-        return;
-    const QString answer = SendScheduleBatch(mode, ScheduleBatch{scheduleEntry(event)});
-    applySingleEventAnswer(mode, *event, answer);
-}
-
 }  // namespace datelark

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -15,6 +17,7 @@ class TDLK_GadgetEventsSink;
 namespace datelark {
 class EventRow;
 class EventRowList;
+class RowScheduleRequests;
 namespace look {
 class Panel;
 class PictureLabel;
@@ -76,6 +79,8 @@ public:
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
     QList<datelark::EventRow*> rows() const;
     datelark::EventRowList* rowList() const { return m_rowList; }
+    // The SMS requests of the status pictures, each on a worker.
+    datelark::RowScheduleRequests& smsRequests() const { return *m_smsRequests; }
     // The panel shown when there is no actual event, else nullptr.
     QWidget* emptyPanel() const;
 
@@ -127,6 +132,7 @@ private:
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
+    std::unique_ptr<datelark::RowScheduleRequests> m_smsRequests;
     bool m_statusesShown = false;
     QString m_statusText;
     TDLK_GadgetEventsSink* m_sink = nullptr;

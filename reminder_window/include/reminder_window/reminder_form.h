@@ -20,6 +20,7 @@ class TSendSMSForm;
 namespace datelark {
 class EventRow;
 class EventRowList;
+class RowScheduleRequests;
 namespace look {
 class FlatButton;
 class FooterStrip;
@@ -65,6 +66,8 @@ public:
     // The rows built now (those in and near view), in list order.
     QList<datelark::EventRow*> rows() const;
     datelark::EventRowList* rowList() const { return m_rowList; }
+    // The SMS requests of the status pictures, each on a worker.
+    datelark::RowScheduleRequests& smsRequests() const { return *m_smsRequests; }
     // The Send SMS dialog while it is open (tests answer it), else nullptr.
     TSendSMSForm* sendSmsForm() const { return m_sendSmsForm; }
 
@@ -149,6 +152,7 @@ private:
     datelark::StatusRefresh m_refresh;
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
+    std::unique_ptr<datelark::RowScheduleRequests> m_smsRequests;
     bool m_statusesShown = false;  // the status refresh of this build has drawn the rows
     datelark::ShownDays m_shownDays;
     int m_missedCount = 0;  // the first entries of the actual events are missed ones

@@ -94,17 +94,17 @@ struct SmsPageButtons {
 void updateSmsPageButtons(SmsPageButtons& buttons, int checkedCount, const QString& confirmedPhone,
                           bool changedItemQueued);
 
-// The SMS page's bulk request for its worker, prepared on the user-interface thread: 1 with the
-// answer when one came back, -2 when the batch was empty or nothing came back. The form applies
-// the answer with applyBatchAnswer when its poll sees 1.
+// A schedule request for a worker, prepared on the user-interface thread: 1 with the answer when
+// one came back, -2 when the batch was empty or nothing came back. The SMS page's bulk scheduling
+// runs it, and so does every ScheduleRequest; the form applies the answer once its poll sees it.
 BackgroundRequest<QString>::Work bulkScheduleWork(ScheduleMode mode, const ScheduleBatch& batch,
                                                   const QString& confirmedPhone);
 
 }  // namespace datelark
 
 // Sends the batch to the confirmed phone and returns the raw answer; empty when the batch is empty,
-// nothing came back or anything failed. Blocking: the single-event and group callers run it on the
-// user-interface thread and answer it with applySingleEventAnswer or applyBatchAnswer.
+// nothing came back or anything failed. Blocking: windows never call it on their own thread, they
+// send through ScheduleRequest.
 QString SendScheduleBatch(datelark::ScheduleMode mode, const datelark::ScheduleBatch& batch,
                           const QString& confirmedPhone);
 // The same to the confirmed phone of the program's account state (user-interface thread).

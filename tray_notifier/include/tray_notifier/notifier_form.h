@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -20,9 +21,11 @@ namespace datelark {
 class DesktopNotice;
 class EventRow;
 class EventRowList;
+class RowScheduleRequests;
 class HeaderStrip;
 class RecessedLabel;
 class TrayIcon;
+class TrayWatcher;
 namespace look {
 class GroupBox;
 class Panel;
@@ -43,6 +46,10 @@ public:
     static constexpr int kHideAfterTicks = 15;  // of Timer1, one a second
     static constexpr int kWheelStep = 15;       // pixels per wheel notch
     inline static const QString kNoNotificationArea = QStringLiteral("Нет области уведомлений");
+    // How long a start without a notification area waits for one before its window stands in.
+    static constexpr int kTrayWaitMs = 5000;
+    // Tests shorten the wait; a negative value restores kTrayWaitMs.
+    static void setTrayWait(int ms);
 
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
@@ -59,17 +66,22 @@ public:
     QAction* N9 = nullptr;  // "Выход"
     QTimer* Timer1 = nullptr;  // auto-hide
     QTimer* Timer3 = nullptr;  // status poll
+    QTimer* TrayWait = nullptr;  // a start without a notification area waits for one
+    datelark::TrayWatcher* trayWatcher = nullptr;
 
     // 0 hidden, 1 shown (or sliding in).
     int Tag() const { return m_tag; }
     int timer1Ticks() const { return m_timer1Ticks; }
     QString version() const { return m_version; }
-    // True when the desktop had no notification area at start: the window then stays until closed.
+    // True while the desktop has no notification area for the bell: the window then stays until
+    // closed, or until a notification area comes up and takes the bell.
     bool withoutNotificationArea() const { return m_withoutTray; }
     datelark::PollTimer& statusPoll() { return m_statusPoll; }
     datelark::StatusRefresh& statusRefresh() { return m_refresh; }
     QList<datelark::EventRow*> rows() const;
     datelark::EventRow* rowWithTag(int tag) const;
+    // The SMS requests of the status pictures, each on a worker.
+    datelark::RowScheduleRequests& smsRequests() const { return *m_smsRequests; }
     // The events the list shows (its rows are built as they scroll into view).
     int listedCount() const;
 
@@ -106,6 +118,10 @@ public Q_SLOTS:
     void ScrollBox1MouseWheelUp();
     // A later start of the notifier asked for the window.
     void bringUp();
+    // No notification area came up in time: the window stands in for the bell.
+    void showWithoutTray();
+    // A notification area came up: the bell goes there and the stand-in window goes away.
+    void dockInTray();
 
 Q_SIGNALS:
     // The form was closed: the program ends.
@@ -119,6 +135,7 @@ protected:
 
 private:
     void buildForm();
+    void applyWindowKind();
     void buildMenu();
     void connectRow(datelark::EventRow* row);
     void startAutoHide();
@@ -139,6 +156,7 @@ private:
     datelark::PollTimer m_statusPoll;
     datelark::EventRowList* m_rowList = nullptr;
     datelark::DesktopNotice* m_notice = nullptr;
+    std::unique_ptr<datelark::RowScheduleRequests> m_smsRequests;
     bool m_statusesShown = false;
     datelark::ShownDays m_shownDays;
     bool m_withMissed = false;  // the load under way puts the missed events first

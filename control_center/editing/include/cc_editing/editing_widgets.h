@@ -1,12 +1,18 @@
 #pragma once
 
+#include "service/schedule_request.h"
+
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QDialog;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -72,13 +78,32 @@ QLabel* makeCaption(const QString& text, QWidget* parent, QWidget* buddy = nullp
 // Frame and text of an edit in one colour (the edits sit in flat rounded panels).
 void setEditColor(look::Panel* frame, QWidget* edit, const QColor& color);
 
-// The hourglass while the dialog waits for the service on the user-interface thread.
-class WaitCursor final {
+// The SMS request a dialog sends when "Готово" is pressed. It runs on a worker, so the dialog
+// stays responsive while a slow service takes its time: the held controls are off and the cursor
+// is busy until the answer is in, and a second "Готово" finds the request under way. The answer
+// goes to `onAnswer` on the dialog's thread (empty when nothing came back).
+class DialogSmsRequest final {
 public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    DialogSmsRequest(QWidget* dialog, QList<QWidget*> held);
+    DialogSmsRequest(const DialogSmsRequest&) = delete;
+    DialogSmsRequest& operator=(const DialogSmsRequest&) = delete;
+
+    // False, and nothing is sent, when the batch is empty or a request is under way.
+    bool start(ScheduleMode mode, const ScheduleBatch& batch, const QString& confirmedPhone,
+               std::function<void(const QString& answer)> onAnswer);
+    bool inFlight() const { return m_request.inFlight(); }
+    // The poll ("SmsRequestPoll"), every ScheduleRequest::kPollInterval ms while a request runs.
+    QTimer* timer() const { return m_timer; }
+
+private:
+    void poll();
+    void hold(bool held);
+
+    QWidget* m_dialog;
+    QList<QWidget*> m_held;
+    QTimer* m_timer;
+    ScheduleRequest m_request;
+    std::function<void(const QString&)> m_onAnswer;
 };
 
 // Sets a button's text colour while the mouse is over it and restores it when the mouse leaves.

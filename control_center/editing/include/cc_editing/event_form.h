@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,7 @@ class SideStrip;
 
 namespace datelark::cc {
 class DateField;
+class DialogSmsRequest;
 class EditingHost;
 }
 
@@ -40,6 +43,7 @@ public:
 
     // parent: null takes the host's dialog parent.
     TForm2(datelark::cc::EditingHost& host, TReminderEventPtr E1, QWidget* parent = nullptr);
+    ~TForm2() override;
 
     TReminderEventPtr E1;  // the edited event; null when adding until "Готово" makes one
     int SmsState = kSmsNone;
@@ -67,6 +71,8 @@ public:
     datelark::look::FlatButton* RzButton1 = nullptr;  // "Готово"
 
     QString editMode() const { return m_editMode; }
+    // The SMS request of "Готово", under way on a worker until its answer closes the dialog.
+    datelark::cc::DialogSmsRequest& smsRequest() const { return *m_smsRequest; }
     bool contactsShown() const { return m_contactsShown; }
     QColor memoColor() const { return m_memoColor; }
     QColor phoneColor() const { return m_phoneColor; }
@@ -88,6 +94,8 @@ public slots:
     void RzButton1Click();
     void RzButton2Click();
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Return in the text (which keeps no line breaks) presses "Готово" as it does elsewhere.
@@ -98,12 +106,15 @@ private:
     // The "как у группы (N дн.)" entry follows the chosen group.
     void showGroupPeriod();
     void store();
-    void applySmsChoice();
+    // True when a request went out: its answer closes the dialog.
+    bool applySmsChoice();
+    void finish();
     void setMemoColor(const QColor& color);
     void setPhoneColor(const QColor& color);
     void selectSms(int index);
 
     datelark::cc::EditingHost& m_host;
+    std::unique_ptr<datelark::cc::DialogSmsRequest> m_smsRequest;
     QString m_editMode;
     bool m_activated = false;
     bool m_contactsShown = false;

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,7 @@ class SideStrip;
 }  // namespace datelark::look
 
 namespace datelark::cc {
+class DialogSmsRequest;
 class EditingHost;
 }
 
@@ -29,6 +32,7 @@ class TGroupAForm final : public QDialog {
 public:
     // parent: null takes the host's dialog parent.
     TGroupAForm(datelark::cc::EditingHost& host, TReminderGroupPtr G1, QWidget* parent = nullptr);
+    ~TGroupAForm() override;
 
     TReminderGroupPtr G1;  // the edited group; null when adding until "Готово" makes one
 
@@ -50,6 +54,8 @@ public:
 
     QString editMode() const { return m_editMode; }
     QColor nameFrameColor() const { return m_nameFrameColor; }
+    // The SMS request of "Готово", under way on a worker until its answer closes the dialog.
+    datelark::cc::DialogSmsRequest& smsRequest() const { return *m_smsRequest; }
 
 public slots:
     void FormCreate();
@@ -59,15 +65,18 @@ public slots:
     void RzImageComboBox2Change();
     void RzButton1Click();
     void RzButton2Click();
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleGroupEvents();
+    // True when a request went out: its answer closes the dialog.
+    bool scheduleGroupEvents();
     void selectSms(int index);
 
     datelark::cc::EditingHost& m_host;
+    std::unique_ptr<datelark::cc::DialogSmsRequest> m_smsRequest;
     QString m_editMode;
     bool m_activated = false;
     bool m_inSmsChange = false;

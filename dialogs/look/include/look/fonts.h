@@ -19,7 +19,8 @@ QFont footerFont();
 // and Cyrillic; where it is installed, the faces above load it as an application font on first use,
 // and elsewhere fall back to the system's sans face. Its bold file (tahomabd.ttf) has the advances
 // of Tahoma Bold but strokes as thin as the regular face, so bold captions would lose their weight:
-// bold is the regular face emboldened instead, widened to the bold file's advances.
+// bold is the regular face emboldened instead, widened to the bold file's advances. The regular
+// face is loaded with its contours mended, so that emboldening keeps the breve of "й" and "Й".
 inline constexpr char kTahomaFontFolder[] = "/usr/share/wine/fonts";
 
 struct TahomaFonts {

@@ -48,6 +48,11 @@ public:
     void showStatusAfterClick(int statusIndex);
     // The status picture's hint when SMS reminders are not set up.
     void showNotSetUp();
+    // While the event's SMS request is under way the status picture shows that it is busy, and
+    // the status drawing above leaves it so; after it the caller draws the new status.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    inline static const QString kBusyHint = QStringLiteral("Запрос к сервису отправлен, ждём ответа…");
 
 Q_SIGNALS:
     void mouseMoved();
@@ -67,6 +72,7 @@ private:
     void setStatusPicture(int statusIndex, const QString& hint);
 
     int m_tag;
+    bool m_busy = false;
     RowStyle m_style;
     QLabel* m_date = nullptr;
     DescriptionLabel* m_description = nullptr;

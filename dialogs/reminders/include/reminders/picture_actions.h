@@ -10,7 +10,7 @@ class QObject;
 
 namespace datelark {
 
-class EventRowList;
+class RowScheduleRequests;
 
 // The handlers of the three action pictures of a row, as the reminder window and the tray notifier
 // run them; each form's handler slot calls these with what differs between the two.
@@ -22,18 +22,17 @@ using RowQuestion = std::function<bool(const QString& question)>;
 // What a form lends the schedule-or-cancel action of the status picture.
 struct StatusPictureForm {
     RowQuestion ask;
-    // The form's list, whose row for the event redraws the new status.
-    const EventRowList* rows = nullptr;
+    // The form's requests, which send on a worker and redraw the event's row with the answer.
+    RowScheduleRequests* requests = nullptr;
     // Without a confirmed phone: what the form offers instead; empty: nothing.
     std::function<void()> whenNotSetUp;
-    // After the answer was applied to the event, before its row redraws; may be empty.
-    std::function<void(TReminderEvent& event)> afterAnswer;
 };
 
 // The status picture `picture` of a row: schedules or cancels the SMS reminder of the actual event
-// the picture's tag names, after the question for its status. Timers keep firing while the
-// question is open and a refresh there may read the list anew, so the event is looked up again by
-// its identity once the answer is in, and the row built for it then redraws its new status.
+// the picture's tag names, after the question for its status; the request goes out on a worker
+// and the row shows it busy until the answer is in. A click while the event's request is under
+// way is ignored. Timers keep firing while the question is open and a refresh there may read the
+// list anew, so the event is looked up again by its identity once the answer is in.
 void scheduleFromStatusPicture(QObject* picture, const StatusPictureForm& form);
 
 // Asks `question` about the event of the row `picture` lies in and, on "Да", does `act` with that

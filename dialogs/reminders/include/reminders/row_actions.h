@@ -53,8 +53,4 @@ QString mailtoAddress(const TReminderEvent& event, const QString& applicationTit
 // program: the phone as stored, or "0" when it is blank.
 QStringList smsLauncherArguments(const TReminderEvent& event);
 
-// Schedules or cancels the event's SMS reminder on the user-interface thread and applies a non-empty
-// answer to the event.
-void sendSingleEventSchedule(ScheduleMode mode, const TReminderEventPtr& event);
-
 }  // namespace datelark
