@@ -21,7 +21,7 @@ TEST(PhoneInputTest, DigitsOfTheFirstTenCharactersDecideKindCounterAndColour)
         {"9021234567", "9021234567", PhoneInput::Kind::Mobile, 0, look::kGreen},
         {"  9021234567  ", "9021234567", PhoneInput::Kind::Mobile, 0, look::kGreen},
         {"4951234567", "4951234567", PhoneInput::Kind::Other, 0, look::kOrange},
-        {"902-123-45-67", "90212345", PhoneInput::Kind::Incomplete, 2, look::kRed},
+        {"902-123-45-67", "9021234567", PhoneInput::Kind::Mobile, 0, look::kGreen},  // ten digits from 9, however spaced
         {"90212345678", "9021234567", PhoneInput::Kind::Mobile, 0, look::kGreen},
         {"+7902123456", "790212345", PhoneInput::Kind::Incomplete, 1, look::kRed},
         {"абв9", "9", PhoneInput::Kind::Incomplete, 9, look::kRed},

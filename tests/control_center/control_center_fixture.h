@@ -169,7 +169,7 @@ protected:
             }
             QStringList lines;
             for (QLabel* l : box->paragraphLabels())
-                lines.append(l->text());
+                lines.append(l->text().remove(QChar(0x200B)));  // as read: without the path's break chances
             texts->append(lines.join(u'\n'));
             letPollsFire();
             (button == 0 ? box->RzButton1 : box->RzButton2)->click();

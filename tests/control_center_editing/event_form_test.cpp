@@ -230,7 +230,7 @@ TEST_F(EventFormTest, PhoneEditKeepsDigitsAndColoursByKind)
         {"", "", kRedColor, false, true, "0"},
         {"ab", "", kRedColor, false, true, "0"},
         {"+7 (902)123-45-67", "9021234567", kGreenColor, true, false, "10"},  // a whole number, pasted
-        {" 902 123 45 67", "90212345", kRedColor, false, true, "8"},
+        {" 902 123 45 67", "9021234567", kGreenColor, true, false, "10"},  // ten digits from 9, however spaced
         {"9021234567", "9021234567", kGreenColor, true, false, "10"},
         {"90212345678", "9021234567", kGreenColor, true, false, "10"},
         {"8902123456", "8902123456", kOrangeColor, false, true, "10"},

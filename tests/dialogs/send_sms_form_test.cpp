@@ -105,7 +105,7 @@ TEST_F(SendSmsFormTest, PhoneFieldKeepsTheDigitsOfItsFirstTenCharacters)
         {"+7 (902) 123", "79021", kRedColor, false, "5"},
         {"8902123456", "8902123456", kOrangeColor, false, "0"},
         {"9021234567", "9021234567", kGreenColor, true, "0"},
-        {" 902 123 45 67", "90212345", kRedColor, false, "2"},
+        {" 902 123 45 67", "9021234567", kGreenColor, true, "0"},  // ten digits from 9, however spaced
         {"90212345678", "9021234567", kGreenColor, true, "0"},
         {"ab", "", kRedColor, false, "10"},
     };
