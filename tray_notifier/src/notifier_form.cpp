@@ -74,7 +74,7 @@ TForm2::TForm2(QWidget* parent)
         // A window in view keeps its rows; the notice tells of the new day's events all the same.
         if (m_tag == 0)
             LoadEvents();
-        m_notice->consider(ActualEvents.EventsList);
+        m_notice->consider(actualEventsOnly());
     });
     FormCreate();
 }
@@ -184,7 +184,7 @@ void TForm2::FormCreate()
     // Without a notification area the window comes up at once: its first showing of the day.
     m_withMissed = m_withoutTray && m_shownDays.shownOn(Clock::today());
     LoadEvents();
-    m_notice->consider(ActualEvents.EventsList);
+    m_notice->consider(actualEventsOnly());
     m_withMissed = false;
     if (!Timer3->isActive())
         m_statusPoll.start();
@@ -255,6 +255,7 @@ void TForm2::LoadEvents()
     isEvent();
     const std::size_t actualCount = ActualEvents.EventsList.size();
     const int missed = m_withMissed ? prependMissedEvents(m_shownDays.missedAfter(), Clock::today()) : 0;
+    m_missedRows = missed;
 
     const QString count = QString::number(actualCount);
     RzGroupBox6->setTitle(QStringLiteral(" Актуальные события (") + count + QStringLiteral("):"));
@@ -273,6 +274,14 @@ void TForm2::LoadEvents()
     // Rows are built as they scroll into view.
     m_rowList->setEvents(ActualEvents.EventsList, missed);
     ScrollBox1->show();
+}
+
+std::vector<TReminderEventPtr> TForm2::actualEventsOnly() const
+{
+    // The missed events a first restore of the day lists first are not today's actual events.
+    const auto& listed = ActualEvents.EventsList;
+    const auto skip = std::min<std::size_t>(std::size_t(m_missedRows), listed.size());
+    return {listed.begin() + std::ptrdiff_t(skip), listed.end()};
 }
 
 void TForm2::isEvent()

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -135,6 +136,8 @@ protected:
 
 private:
     void buildForm();
+    // The actual events as loaded last, without the missed ones listed before them.
+    std::vector<TReminderEventPtr> actualEventsOnly() const;
     void applyWindowKind();
     void buildMenu();
     void connectRow(datelark::EventRow* row);
@@ -160,4 +163,5 @@ private:
     bool m_statusesShown = false;
     datelark::ShownDays m_shownDays;
     bool m_withMissed = false;  // the load under way puts the missed events first
+    int m_missedRows = 0;       // missed events at the front of the actual events as loaded last
 };
