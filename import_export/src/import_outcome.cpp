@@ -20,17 +20,5 @@ QString unreadableFileReason(const QString& path)
     return QStringLiteral("файл не удалось прочитать");
 }
 
-QString unwritableFileReason(const QString& path)
-{
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("папка не найдена");
-    if (info.isDir())
-        return QStringLiteral("это папка, а не файл");
-    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-        return QStringLiteral("нет доступа на запись");
-    return QStringLiteral("запись не удалась (нет места на диске?)");
-}
 
 }  // namespace datelark

@@ -15,7 +15,5 @@ struct FileOutcome {
 
 // The reason a file could not be read, in the user's language.
 QString unreadableFileReason(const QString& path);
-// The likely reason a file could not be written there.
-QString unwritableFileReason(const QString& path);
 
 }  // namespace datelark
